@@ -1,0 +1,121 @@
+#include "Replay.h"
+
+#include "ResultLine.h"
+#include "modFunctions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+namespace pegmoor {
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
+
+// A hole number written as the move text writes it: 1 to 15, no leading zero.
+std::optional<int> ParseHole(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 2 || digits.front() == '0') return std::nullopt;
+    int hole = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), hole);
+    if (hole < 1 || hole > HoleCount) return std::nullopt;
+    return hole;
+}
+
+// The jump that a move such as "3W1" (without its star) names, if any.
+std::optional<Jump> ParseMove(std::string_view text, std::string& why)
+{
+    std::size_t at = 0;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    const auto from = ParseHole(text.substr(0, at));
+    const std::size_t lettersAt = at;
+    while (at < text.size() && IsUpper(text[at])) ++at;
+    const auto letters = text.substr(lettersAt, at - lettersAt);
+    const auto to = ParseHole(text.substr(at));
+    if (!from || letters.empty() || !to || !std::all_of(text.begin() + at, text.end(), IsDigit)) {
+        why = "not a move of the form *HOLE DIRECTION HOLE";
+        return std::nullopt;
+    }
+    for (const Jump& jump : JumpsFrom(*from))
+        if (Letters(jump.Way) == letters && jump.To == *to) return jump;
+    why = "the board has no such jump";
+    return std::nullopt;
+}
+
+std::string HoleText(int hole) { return "hole " + std::to_string(hole); }
+
+} // namespace
+
+Replay ReplayLine(std::string_view line)
+{
+    Replay replay;
+    std::optional<int> count;
+    if (!line.empty() && line.front() == '[') {
+        count = LinePegs(line);
+        if (!count) {
+            replay.Error = "the line does not start with a count such as [1]";
+            return replay;
+        }
+        line.remove_prefix(line.find(']') + 1);
+    }
+    if (!count && line.empty()) {
+        replay.Error = "the line is empty";
+        return replay;
+    }
+    if (!line.empty() && line.front() != '*') {
+        replay.Error = "the moves do not start with *";
+        return replay;
+    }
+
+    Mask board = FullMask;
+    int number = 0;
+    while (!line.empty()) {
+        const auto end = line.find('*', 1);
+        const auto move = line.substr(0, end);
+        line.remove_prefix(move.size());
+        ++number;
+
+        std::string why;
+        const auto jump = ParseMove(move.substr(1), why);
+        if (jump && number == 1) {
+            replay.Start = FullMask & ~HoleBit(jump->To);
+            board = replay.Start;
+        }
+        if (jump) {
+            if ((board & HoleBit(jump->From)) == 0) why = HoleText(jump->From) + " holds no peg";
+            else if ((board & HoleBit(jump->Over)) == 0) why = HoleText(jump->Over) + " holds no peg to jump over";
+            else if ((board & HoleBit(jump->To)) != 0) why = HoleText(jump->To) + " is not empty";
+        }
+        if (!why.empty()) {
+            replay.Error = "move " + std::to_string(number) + " (" + std::string(move) + "): " + why;
+            return replay;
+        }
+        board ^= jump->Flip();
+        replay.Steps.push_back(ReplayStep{std::string(move), board});
+    }
+
+    const int left = std::popcount(static_cast<std::uint32_t>(board));
+    if (count && *count != left)
+        replay.Error = "[" + std::to_string(*count) + "] does not match the " + std::to_string(left) + " pegs left";
+    return replay;
+}
+
+std::string DrawBoard(Mask board)
+{
+    std::string picture;
+    for (int row = 5; row >= 1; --row) {
+        picture.append(static_cast<std::size_t>(row - 1), ' ');
+        for (int hole = RowStart[row]; hole < RowStart[row] + 6 - row; ++hole) {
+            if (hole != RowStart[row]) picture += ' ';
+            picture += (board & HoleBit(hole)) != 0 ? 'o' : '.';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+} // namespace pegmoor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "JumpTable.h"
+#include "modPublic.h"
+
+#include <cstddef>
+
+namespace pegmoor {
+
+class SearchView;
+
+// Hands every jump that the peg on `hole` can make to `addBoard`, as the
+// position after the jump and the jump itself, in direction order. Gives true
+// when at least one jump was made.
+template <typename AddBoardFn>
+constexpr bool TryJumps(Mask board, int hole, AddBoardFn&& addBoard)
+{
+    bool jumped = false;
+    for (const Jump& jump : JumpsFrom(hole)) {
+        if (!jump.Fits(board)) continue;
+        addBoard(board ^ jump.Flip(), jump);
+        jumped = true;
+    }
+    return jumped;
+}
+
+// Lets every peg of record `index` try its jumps; a record with none is finished.
+bool ExpandBoard(BoardQueue& queue, SearchView& view, std::size_t index);
+void AddBoard(BoardQueue& queue, SearchView& view, Mask board, std::size_t parent, const Jump& jump);
+void AddFinal(BoardQueue& queue, SearchView& view, std::size_t index);
+
+} // namespace pegmoor

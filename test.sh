@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+set -uo pipefail
+cd "$(dirname "$0")"
+SCRIPT=test.sh
+source scripts/common.sh
+
+step "installing packages" install_missing "${BUILD_PACKAGES[@]}"
+configure_and_build
+step "testing" ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -1,0 +1,145 @@
+#include "JumpTable.h"
+#include "Triangle.h"
+#include "modBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pegmoor;
+
+// hole, direction, over, target: every jump in the order a search tries them.
+const std::vector<std::string> AllJumps = {
+    "1 E 2 3",    "1 NE 6 10",  "2 E 3 4",    "2 NE 7 11",   "3 E 4 5",    "3 W 2 1",
+    "3 NE 8 12",  "3 NW 7 10",  "4 W 3 2",    "4 NW 8 11",   "5 W 4 3",    "5 NW 9 12",
+    "6 E 7 8",    "6 NE 10 13", "7 E 8 9",    "7 NE 11 14",  "8 W 7 6",    "8 NW 11 13",
+    "9 W 8 7",    "9 NW 12 14", "10 E 11 12", "10 NE 13 15", "10 SW 6 1",  "10 SE 7 3",
+    "11 SW 7 2",  "11 SE 8 4",  "12 W 11 10", "12 SW 8 3",   "12 NW 14 15", "12 SE 9 5",
+    "13 SW 10 6", "13 SE 11 8", "14 SW 11 7", "14 SE 12 9",  "15 SW 13 10", "15 SE 14 12",
+};
+
+std::string Describe(const Jump& jump)
+{
+    return std::to_string(jump.From) + " " + std::string(Letters(jump.Way)) + " " + std::to_string(jump.Over) + " " +
+           std::to_string(jump.To);
+}
+
+TEST(JumpTableTest, ListsAllThirtySixJumpsInOrder)
+{
+    std::vector<std::string> table;
+    for (const Jump& jump : Jumps) table.push_back(Describe(jump));
+    EXPECT_EQ(table, AllJumps);
+
+    std::vector<std::string> lattice;
+    for (const auto& m : triangle::Moves())
+        lattice.push_back(std::to_string(m.from) + " " + m.letters + " " + std::to_string(m.over) + " " +
+                          std::to_string(m.to));
+    EXPECT_EQ(lattice, AllJumps);
+}
+
+TEST(JumpTableTest, JumpsFromCoverEachHole)
+{
+    for (int hole = 1; hole <= 15; ++hole)
+        for (const Jump& jump : JumpsFrom(hole)) EXPECT_EQ(jump.From, hole);
+    EXPECT_TRUE(JumpsFrom(0).empty());
+}
+
+TEST(JumpTableTest, MoveTextWritesHolesInFull)
+{
+    std::string moves;
+    for (const Jump& jump : Jumps)
+        if ((jump.From == 15 && jump.To == 10) || (jump.From == 12 && jump.To == 15) || (jump.From == 3 && jump.To == 1))
+            AppendMove(moves, jump);
+    EXPECT_EQ(moves, "*3W1*12NW15*15SW10");
+}
+
+struct Appended {
+    Mask board;
+    std::string move;
+    bool operator==(const Appended&) const = default;
+};
+
+std::vector<Appended> Try(Mask board, int hole, bool* jumped = nullptr)
+{
+    std::vector<Appended> out;
+    const bool any = TryJumps(board, hole, [&](Mask next, const Jump& jump) {
+        std::string move;
+        AppendMove(move, jump);
+        out.push_back({next, move});
+    });
+    if (jumped) *jumped = any;
+    return out;
+}
+
+Mask Pegs(std::initializer_list<int> holes)
+{
+    Mask mask = 0;
+    for (int hole : holes) mask |= HoleBit(hole);
+    return mask;
+}
+
+constexpr Mask Full = FullMask;
+
+struct TryCase {
+    const char* name;
+    Mask board;
+    int hole;
+    std::vector<Appended> expected;
+};
+
+TEST(TryJumpsTest, Cases)
+{
+    const Mask holeOneEmpty = Full & ~HoleBit(1);
+    const Mask afterThreeWestOne = Full & ~Pegs({2, 3});
+    const std::vector<TryCase> cases = {
+        {"hole 3 jumps west into the empty corner", holeOneEmpty, 3,
+         {{Full & ~Pegs({2, 3}), "*3W1"}}},
+        {"hole 10 jumps south-west into the empty corner", holeOneEmpty, 10,
+         {{Full & ~Pegs({6, 10}), "*10SW1"}}},
+        {"every jump from 3, each from the unchanged board", Pegs({2, 3, 4, 7, 8}), 3,
+         {{Pegs({2, 7, 8, 5}), "*3E5"},
+          {Pegs({4, 7, 8, 1}), "*3W1"},
+          {Pegs({2, 4, 7, 12}), "*3NE12"},
+          {Pegs({2, 4, 8, 10}), "*3NW10"}}},
+        {"a second move from a moved board", afterThreeWestOne, 10, {{(afterThreeWestOne & ~Pegs({10, 7})) | HoleBit(3), "*10SE3"}}},
+        {"sideways in row 2", Pegs({6, 7}), 6, {{Pegs({8}), "*6E8"}}},
+        {"sideways in row 3", Pegs({11, 12}), 12, {{Pegs({10}), "*12W10"}}},
+        {"blocked: target holds a peg", Pegs({6, 7, 8, 10, 13}), 6, {}},
+        {"blocked: nothing to jump over", Pegs({1, 3}), 1, {}},
+        {"the apex with both lines free", Pegs({15, 13, 14}), 15,
+         {{Pegs({14, 10}), "*15SW10"}, {Pegs({13, 12}), "*15SE12"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool jumped = false;
+        EXPECT_EQ(Try(c.board, c.hole, &jumped), c.expected);
+        EXPECT_EQ(jumped, !c.expected.empty());
+    }
+}
+
+TEST(TryJumpsTest, OnlyTheCornerNeighboursMoveFirst)
+{
+    const Mask start = Full & ~HoleBit(1);
+    for (int hole = 2; hole <= 15; ++hole) {
+        const auto appended = Try(start, hole);
+        EXPECT_EQ(appended.size(), hole == 3 || hole == 10 ? 1u : 0u) << hole;
+    }
+}
+
+TEST(TryJumpsTest, AgreesWithTheLatticeOnEveryBoard)
+{
+    for (Mask board = 0; board <= Full; board += 2) {
+        for (int hole = 1; hole <= 15; ++hole) {
+            if ((board & HoleBit(hole)) == 0) continue;
+            std::vector<Appended> expected;
+            for (const auto& m : triangle::Moves())
+                if (m.from == hole && triangle::CanMake(board, m)) expected.push_back({triangle::Make(board, m), triangle::Text(m)});
+            ASSERT_EQ(Try(board, hole), expected) << "board " << board << " hole " << hole;
+        }
+    }
+}
+
+} // namespace

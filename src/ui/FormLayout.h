@@ -1,0 +1,28 @@
+#pragma once
+
+class QRect;
+class QWidget;
+
+namespace pegmoor {
+
+// Window layouts are given in twips: 1440 to the inch, 15 to a pixel at 96 DPI.
+int TwipsToPixels(int twips, double dotsPerInch);
+
+// Places a widget at a rectangle given in twips, at its screen's logical DPI.
+void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
+
+// Makes `window` a top-level window with a client area of this size in twips
+// that the user cannot resize or maximize.
+void MakeFixedWindow(QWidget* window, int width, int height);
+
+// Gives `window` the largest point size of its font, no larger than the
+// default, at which every text of its children fits its control.
+void FitFont(QWidget* window);
+
+// Whether a label's or button's text fits the size it was given.
+bool TextFits(const QWidget* control);
+
+// Moves a top-level window, frame included, so that its centre is the centre of `area`.
+void CentreOn(QWidget* window, const QRect& area);
+
+} // namespace pegmoor

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -70,15 +72,24 @@ void MakeFixedWindow(QWidget* window, int width, int height)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowIcon(QIcon(QStringLiteral(":/icons/pegmoor.png")));
     const double dpi = DotsPerInch(window);
     window->setFixedSize(TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
 }
 
-void CentreOn(QWidget* window, const QRect& area)
+void CentreOn(QWidget* window, const QRect& area, const QMargins& frame)
 {
-    QRect placed = window->frameGeometry();
+    QRect placed(QPoint(), window->size().grownBy(frame));
     placed.moveCenter(area.center());
     window->move(placed.topLeft());
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 } // namespace pegmoor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QRect;
 class QWidget;
 
@@ -11,8 +13,8 @@ int TwipsToPixels(int twips, double dotsPerInch);
 // Places a widget at a rectangle given in twips, at its screen's logical DPI.
 void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
 
-// Makes `window` a top-level window with a client area of this size in twips
-// that the user cannot resize or maximize.
+// Makes `window` a top-level window of the program, with its icon and a
+// client area of this size in twips that the user cannot resize or maximize.
 void MakeFixedWindow(QWidget* window, int width, int height);
 
 // Gives `window` the largest point size of its font, no larger than the
@@ -22,7 +24,12 @@ void FitFont(QWidget* window);
 // Whether a label's or button's text fits the size it was given.
 bool TextFits(const QWidget* control);
 
-// Moves a top-level window, frame included, so that its centre is the centre of `area`.
-void CentreOn(QWidget* window, const QRect& area);
+// Moves a top-level window so that its centre, with a window frame of the
+// given size around it, is the centre of `area`. A window that has not been
+// shown yet has no frame of its own to measure.
+void CentreOn(QWidget* window, const QRect& area, const QMargins& frame = {});
+
+// The size of the frame that the window system put around a shown window.
+QMargins FrameMargins(const QWidget* window);
 
 } // namespace pegmoor

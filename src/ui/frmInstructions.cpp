@@ -52,12 +52,12 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent)
                       "the game, one hole must be missing a peg).",
                       120, 495);
 
-    cmdClose->setFocus();
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     setWindowTitle(QStringLiteral("Instructions"));
     MakeFixedWindow(this, 7305, 3315);
     FitFont(this);
+    cmdClose->setFocus();
 }
 
 } // namespace pegmoor

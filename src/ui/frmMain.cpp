@@ -102,7 +102,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setTabOrder(lstFinal, cmdInstructions);
     setTabOrder(cmdInstructions, optTriangle[15]);
     for (int hole = 15; hole > 1; --hole) setTabOrder(optTriangle[hole], optTriangle[hole - 1]);
-    cmdStart->setFocus();
 
     connect(cmdStart, &QPushButton::clicked, this, &frmMain::StartClicked);
     connect(cmdInstructions, &QPushButton::clicked, this, &frmMain::InstructionsClicked);
@@ -111,7 +110,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Pegmoor"));
     MakeFixedWindow(this, 9165, 7890);
     FitFont(this);
+    // The labels need a small font; the list has the room for the default one.
+    lstFinal->setFont(QApplication::font());
     if (const QScreen* where = screen()) CentreOn(this, where->availableGeometry());
+    cmdStart->setFocus();
 }
 
 frmMain::~frmMain()
@@ -141,7 +143,8 @@ void frmMain::InstructionsClicked()
     if (instructions_ && instructions_->isHidden()) delete instructions_;
     if (!instructions_) {
         instructions_ = new frmInstructions(this);
-        CentreOn(instructions_, frameGeometry());
+        // Its frame will be like this window's own.
+        CentreOn(instructions_, frameGeometry(), FrameMargins(this));
     }
     instructions_->show();
     instructions_->raise();

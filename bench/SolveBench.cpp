@@ -54,4 +54,3 @@ BENCHMARK(BM_LeanBreadthFirst)->Arg(1)->Arg(3)->Arg(11)->Unit(benchmark::kMicros
 
 } // namespace
 
-BENCHMARK_MAIN();

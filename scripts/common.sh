@@ -20,10 +20,13 @@ install_missing() {
   [[ $(id -u) -eq 0 ]] || sudo=sudo
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev)
+# To build the programs, the tests and the benchmarks.
+BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core)
+# To drive the desktop program in a private X server, for the tests and the screenshot.
+DESKTOP_TEST_PACKAGES=(xvfb xdotool xclip openbox x11-utils desktop-file-utils)
 
 configure_and_build() {
   step "configuring" cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMargins>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 
@@ -66,6 +67,16 @@ void FitFont(QWidget* window)
         window->setFont(font);
         if (std::all_of(controls.begin(), controls.end(), [](const QWidget* c) { return TextFits(c); })) return;
     }
+}
+
+void FitFontToText(QWidget* widget, const QString& text, int width)
+{
+    QFont font = widget->font();
+    for (double size = font.pointSizeF(); size >= SmallestPointSize; size -= PointStep) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+    }
+    widget->setFont(font);
 }
 
 void MakeFixedWindow(QWidget* window, int width, int height)

@@ -21,6 +21,10 @@ void MakeFixedWindow(QWidget* window, int width, int height);
 // default, at which every text of its children fits its control.
 void FitFont(QWidget* window);
 
+// Gives `widget` the largest point size of its font, no larger than the one
+// it has, at which `text` is no wider than `width` pixels.
+void FitFontToText(QWidget* widget, const QString& text, int width);
+
 // Whether a label's or button's text fits the size it was given.
 bool TextFits(const QWidget* control);
 

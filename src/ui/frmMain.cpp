@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <utility>
 
@@ -39,6 +40,19 @@ constexpr std::array<HolePlace, 16> HolePlaces{{
 // Looking at the clock costs about as much as a search step, so the search
 // looks only every few steps; a step takes well under a microsecond.
 constexpr int StepsPerClockLook = 32;
+
+// The longest result line of any start. The list's font shows it whole.
+constexpr const char* LongestLine =
+    "[1]*14SE9*3NE12*1E3*4W2*9NW14*10E12*2NE11*14SE9*5NW12*15SW10*6NE13*12W10*10NE15";
+
+// The width a line of the list may take without a horizontal scroll bar, with
+// the vertical one showing.
+int ListTextWidth(const QListWidget* list)
+{
+    constexpr int ItemMargins = 8;
+    return list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+           ItemMargins;
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -110,8 +124,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Pegmoor"));
     MakeFixedWindow(this, 9165, 7890);
     FitFont(this);
-    // The labels need a small font; the list has the room for the default one.
+    // The labels need a small font; the list has room for a larger one.
     lstFinal->setFont(QApplication::font());
+    FitFontToText(lstFinal, QString::fromLatin1(LongestLine), ListTextWidth(lstFinal));
     if (const QScreen* where = screen()) CentreOn(this, where->availableGeometry());
     cmdStart->setFocus();
 }

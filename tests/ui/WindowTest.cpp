@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -186,6 +187,16 @@ void ExpectControls(const QWidget& window, const Control* begin, const Control* 
 TEST_F(MainWindow, EveryControlInPlaceWithItsText)
 {
     ExpectControls(w, std::begin(MainControls), std::end(MainControls));
+}
+
+TEST_F(MainWindow, EveryLineOfEveryStartFitsTheListsWidth)
+{
+    w.show();
+    const QListWidget* list = List(w);
+    const int room = list->viewport()->width() - list->verticalScrollBar()->sizeHint().width();
+    for (int hole = 1; hole <= 15; ++hole)
+        for (const auto& line : pegmoor::Solve(hole).Lines)
+            ASSERT_LE(list->fontMetrics().horizontalAdvance(QString::fromStdString(line)) + 6, room) << line;
 }
 
 TEST_F(MainWindow, TabGoesStartListInstructionsThenHolesFromTheApex)

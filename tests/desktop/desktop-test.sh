@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Drives the real pegmoor program in a private X server with a window manager:
+# choose hole 11, press Start, double-click the first line, read the clipboard
+# from another process, then close the window and expect a clean exit.
+set -euo pipefail
+PEGMOOR=$1
+SOLVE=$2
+source "$(dirname "$0")/../../scripts/xsession.sh"
+
+app=""
+cleanup() { [[ -n $app ]] && kill "$app" 2>/dev/null; stop_x; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_x
+"$PEGMOOR" &
+app=$!
+win=$(wait_window Pegmoor)
+sleep 0.5
+
+# Fixed-size window without maximize, as the window manager sees it.
+actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+[[ $actions == *_NET_WM_ACTION_CLOSE* && $actions == *_NET_WM_ACTION_MINIMIZE* ]] || fail "actions: $actions"
+[[ $actions != *MAXIMIZE* ]] || fail "the window can be maximized: $actions"
+
+# Positions in pixels at 96 DPI: hole 11's button in the frame, Start, the first line of the list.
+click "$win" 317 134
+click "$win" 261 20
+sleep 1
+click "$win" 100 305 2
+sleep 0.5
+
+copied=$(xclip -o -selection clipboard)
+expected=$("$SOLVE" 11 | head -1)
+[[ $copied == "$expected" ]] || fail "clipboard holds '$copied', expected '$expected'"
+
+xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end when its window closed"
+status=0
+wait "$app" || status=$?
+app=""
+[[ $status == 0 ]] || fail "exit status $status"
+echo "desktop test passed: copied $copied"

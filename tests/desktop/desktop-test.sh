@@ -11,6 +11,7 @@ app=""
 cleanup() { [[ -n $app ]] && kill "$app" 2>/dev/null; stop_x; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 start_x
 "$PEGMOOR" &
@@ -31,7 +32,7 @@ click "$win" 100 305 2
 sleep 0.5
 
 copied=$(xclip -o -selection clipboard)
-expected=$("$SOLVE" 11 | head -1)
+expected=$("$SOLVE" 11 | sed -n 1p)
 [[ $copied == "$expected" ]] || fail "clipboard holds '$copied', expected '$expected'"
 
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4

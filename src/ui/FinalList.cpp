@@ -1,10 +1,18 @@
 #include "FinalList.h"
 
+#include "FormLayout.h"
 #include "ResultLine.h"
+
+#include <QApplication>
+#include <QStyle>
 
 namespace pegmoor {
 
 namespace {
+
+constexpr const char* LongestLine =
+    "[1]*14SE9*3NE12*1E3*4W2*9NW14*10E12*2NE11*14SE9*5NW12*15SW10*6NE13*12W10*10NE15";
+constexpr int ItemMargins = 8; // room the view leaves around an item's text
 
 class ResultItem : public QListWidgetItem {
 public:
@@ -31,6 +39,13 @@ FinalList::FinalList(QWidget* parent) : QListWidget(parent)
 void FinalList::AddLine(const QString& line)
 {
     addItem(new ResultItem(line));
+}
+
+void FinalList::FitFontToLongestLine()
+{
+    setFont(QApplication::font());
+    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - ItemMargins;
+    FitFontToText(this, QString::fromLatin1(LongestLine), room);
 }
 
 std::optional<QString> FinalList::SelectedLine() const

@@ -15,6 +15,9 @@ public:
     explicit FinalList(QWidget* parent = nullptr);
 
     void AddLine(const QString& line);
+    // Takes the largest font, up to the default, that shows the longest line
+    // of any start without a horizontal scroll bar.
+    void FitFontToLongestLine();
     std::optional<QString> SelectedLine() const;
 
 signals:

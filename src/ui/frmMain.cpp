@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
 
 #include <utility>
 
@@ -29,7 +28,7 @@ struct HolePlace {
 
 // Where each hole's button stands in the frame, in twips; index 0 unused.
 constexpr std::array<HolePlace, 16> HolePlaces{{
-    {0, 0},                                                       //
+    {0, 0},
     {360, 2160}, {1260, 2160}, {2160, 2160}, {3060, 2160}, {3960, 2160}, // bottom row, holes 1 to 5
     {840, 1680}, {1725, 1680}, {2595, 1680}, {3480, 1680},               // 6 to 9
     {1320, 1200}, {2220, 1200}, {3120, 1200},                            // 10 to 12
@@ -40,19 +39,6 @@ constexpr std::array<HolePlace, 16> HolePlaces{{
 // Looking at the clock costs about as much as a search step, so the search
 // looks only every few steps; a step takes well under a microsecond.
 constexpr int StepsPerClockLook = 32;
-
-// The longest result line of any start. The list's font shows it whole.
-constexpr const char* LongestLine =
-    "[1]*14SE9*3NE12*1E3*4W2*9NW14*10E12*2NE11*14SE9*5NW12*15SW10*6NE13*12W10*10NE15";
-
-// The width a line of the list may take without a horizontal scroll bar, with
-// the vertical one showing.
-int ListTextWidth(const QListWidget* list)
-{
-    constexpr int ItemMargins = 8;
-    return list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
-           ItemMargins;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -125,8 +111,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     MakeFixedWindow(this, 9165, 7890);
     FitFont(this);
     // The labels need a small font; the list has room for a larger one.
-    lstFinal->setFont(QApplication::font());
-    FitFontToText(lstFinal, QString::fromLatin1(LongestLine), ListTextWidth(lstFinal));
+    lstFinal->FitFontToLongestLine();
     if (const QScreen* where = screen()) CentreOn(this, where->availableGeometry());
     cmdStart->setFocus();
 }

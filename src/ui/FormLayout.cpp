@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
-#include <QMargins>
 #include <QFontMetrics>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,6 +31,33 @@ bool HeightFits(const QWidget* control)
     return control->fontMetrics().height() <= control->height();
 }
 
+// Whether a label's or button's text fits the size it was given.
+bool TextFits(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        if (label->wordWrap()) return label->heightForWidth(label->width()) <= label->height();
+        return label->sizeHint().width() <= label->width() && HeightFits(label);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->sizeHint().width() <= button->width() && HeightFits(button);
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->minimumSizeHint().width() <= frame->width();
+    return true;
+}
+
+// Steps the point size of `font` down from where it is until `fits` accepts
+// it, or the smallest size is reached, and gives that size.
+template <typename Fits>
+QFont LargestFittingFont(QFont font, Fits fits)
+{
+    for (double size = font.pointSizeF(); size > SmallestPointSize; size -= PointStep) {
+        font.setPointSizeF(size);
+        if (fits(font)) return font;
+    }
+    font.setPointSizeF(SmallestPointSize);
+    return font;
+}
+
 } // namespace
 
 int TwipsToPixels(int twips, double dotsPerInch)
@@ -45,38 +72,20 @@ void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height)
                         TwipsToPixels(height, dpi));
 }
 
-bool TextFits(const QWidget* control)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        if (label->wordWrap()) return label->heightForWidth(label->width()) <= label->height();
-        return label->sizeHint().width() <= label->width() && HeightFits(label);
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->sizeHint().width() <= button->width() && HeightFits(button);
-    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
-        return frame->minimumSizeHint().width() <= frame->width();
-    return true;
-}
-
 void FitFont(QWidget* window)
 {
-    QFont font = window->font();
     const auto controls = window->findChildren<QWidget*>();
-    for (double size = font.pointSizeF(); size >= SmallestPointSize; size -= PointStep) {
-        font.setPointSizeF(size);
-        window->setFont(font);
-        if (std::all_of(controls.begin(), controls.end(), [](const QWidget* c) { return TextFits(c); })) return;
-    }
+    window->setFont(LargestFittingFont(window->font(), [&](const QFont& font) {
+        window->setFont(font); // the children measure with the font they inherit
+        return std::all_of(controls.begin(), controls.end(), [](const QWidget* c) { return TextFits(c); });
+    }));
 }
 
 void FitFontToText(QWidget* widget, const QString& text, int width)
 {
-    QFont font = widget->font();
-    for (double size = font.pointSizeF(); size >= SmallestPointSize; size -= PointStep) {
-        font.setPointSizeF(size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
-    }
-    widget->setFont(font);
+    widget->setFont(LargestFittingFont(widget->font(), [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    }));
 }
 
 void MakeFixedWindow(QWidget* window, int width, int height)

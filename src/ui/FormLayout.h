@@ -3,6 +3,7 @@
 #include <QMargins>
 
 class QRect;
+class QString;
 class QWidget;
 
 namespace pegmoor {
@@ -24,9 +25,6 @@ void FitFont(QWidget* window);
 // Gives `widget` the largest point size of its font, no larger than the one
 // it has, at which `text` is no wider than `width` pixels.
 void FitFontToText(QWidget* widget, const QString& text, int width);
-
-// Whether a label's or button's text fits the size it was given.
-bool TextFits(const QWidget* control);
 
 // Moves a top-level window so that its centre, with a window frame of the
 // given size around it, is the centre of `area`. A window that has not been

@@ -3,7 +3,6 @@
 #include "FormLayout.h"
 #include "ResultLine.h"
 
-#include <QApplication>
 #include <QStyle>
 
 namespace pegmoor {
@@ -41,11 +40,10 @@ void FinalList::AddLine(const QString& line)
     addItem(new ResultItem(line));
 }
 
-void FinalList::FitFontToLongestLine()
+void FinalList::FitFontToLongestLine(const QFont& labels)
 {
-    setFont(QApplication::font());
     const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - ItemMargins;
-    FitFontToText(this, QString::fromLatin1(LongestLine), room);
+    FitFontToText(this, labels, QString::fromLatin1(LongestLine), room);
 }
 
 std::optional<QString> FinalList::SelectedLine() const

@@ -15,9 +15,9 @@ public:
     explicit FinalList(QWidget* parent = nullptr);
 
     void AddLine(const QString& line);
-    // Takes the largest font, up to the default, that shows the longest line
-    // of any start without a horizontal scroll bar.
-    void FitFontToLongestLine();
+    // Takes the point size of `labels`, at full width where the longest line
+    // of any start fits without a horizontal scroll bar, else narrower or smaller.
+    void FitFontToLongestLine(const QFont& labels);
     std::optional<QString> SelectedLine() const;
 
 signals:

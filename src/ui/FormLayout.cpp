@@ -19,6 +19,10 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double SmallestPointSize = 5.0;
 constexpr double PointStep = 0.25;
+// A font is narrowed, down to this stretch, before it is made smaller: a
+// narrower letter stays more readable than a lower one.
+constexpr int NarrowestStretch = 80;
+constexpr int StretchStep = 5;
 
 double DotsPerInch(const QWidget* widget)
 {
@@ -46,15 +50,20 @@ bool TextFits(const QWidget* control)
 }
 
 // Steps the point size of `font` down from where it is until `fits` accepts
-// it, or the smallest size is reached, and gives that size.
+// it, or the smallest size is reached, and gives that font. At each size the
+// font is tried at full width first, then narrower and narrower.
 template <typename Fits>
 QFont LargestFittingFont(QFont font, Fits fits)
 {
     for (double size = font.pointSizeF(); size > SmallestPointSize; size -= PointStep) {
         font.setPointSizeF(size);
-        if (fits(font)) return font;
+        for (int stretch = QFont::Unstretched; stretch >= NarrowestStretch; stretch -= StretchStep) {
+            font.setStretch(stretch);
+            if (fits(font)) return font;
+        }
     }
     font.setPointSizeF(SmallestPointSize);
+    font.setStretch(NarrowestStretch);
     return font;
 }
 
@@ -81,9 +90,10 @@ void FitFont(QWidget* window)
     }));
 }
 
-void FitFontToText(QWidget* widget, const QString& text, int width)
+void FitFontToText(QWidget* widget, QFont start, const QString& text, int width)
 {
-    widget->setFont(LargestFittingFont(widget->font(), [&](const QFont& font) {
+    start.setStretch(QFont::Unstretched);
+    widget->setFont(LargestFittingFont(start, [&](const QFont& font) {
         return QFontMetrics(font).horizontalAdvance(text) <= width;
     }));
 }

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 
+class QFont;
 class QRect;
 class QString;
 class QWidget;
@@ -19,12 +20,13 @@ void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height)
 void MakeFixedWindow(QWidget* window, int width, int height);
 
 // Gives `window` the largest point size of its font, no larger than the
-// default, at which every text of its children fits its control.
+// default, at which every text of its children fits its control; at each
+// size the font is narrowed (down to a stretch of 80) before it is made smaller.
 void FitFont(QWidget* window);
 
-// Gives `widget` the largest point size of its font, no larger than the one
-// it has, at which `text` is no wider than `width` pixels.
-void FitFontToText(QWidget* widget, const QString& text, int width);
+// Gives `widget` the largest point size, no larger than that of `start`, at
+// which `text` is no wider than `width` pixels, narrowing it first as FitFont does.
+void FitFontToText(QWidget* widget, QFont start, const QString& text, int width);
 
 // Moves a top-level window so that its centre, with a window frame of the
 // given size around it, is the centre of `area`. A window that has not been

@@ -2,6 +2,7 @@
 
 #include "FormLayout.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,6 +30,7 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent)
 
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(true);
     SetTwipsGeometry(cmdClose, 3045, 2880, 1215, 375);
 
     Label5 = MakeText(this, "Label5",
@@ -58,6 +60,16 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent)
     MakeFixedWindow(this, 7305, 3315);
     FitFont(this);
     cmdClose->setFocus();
+}
+
+void frmInstructions::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace pegmoor

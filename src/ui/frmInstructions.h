@@ -15,6 +15,9 @@ class frmInstructions : public QWidget {
 public:
     explicit frmInstructions(QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QPushButton* cmdClose;
     QLabel* Label5;

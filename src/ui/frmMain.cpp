@@ -52,7 +52,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // Return presses the button that has the focus
     return button;
 }
 
@@ -102,7 +102,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setTabOrder(lstFinal, cmdInstructions);
     setTabOrder(cmdInstructions, optTriangle[15]);
     for (int hole = 15; hole > 1; --hole) setTabOrder(optTriangle[hole], optTriangle[hole - 1]);
+    KeepTabOnChosenHole();
 
+    for (int hole = 1; hole <= 15; ++hole)
+        connect(optTriangle[hole], &QRadioButton::toggled, this, &frmMain::KeepTabOnChosenHole);
     connect(cmdStart, &QPushButton::clicked, this, &frmMain::StartClicked);
     connect(cmdInstructions, &QPushButton::clicked, this, &frmMain::InstructionsClicked);
     connect(lstFinal, &FinalList::DoubleClicked, this, &frmMain::CopySelectedLine);
@@ -110,8 +113,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Pegmoor"));
     MakeFixedWindow(this, 9165, 7890);
     FitFont(this);
-    // The labels need a small font; the list has room for a larger one.
-    lstFinal->FitFontToLongestLine();
+    lstFinal->FitFontToLongestLine(font());
     if (const QScreen* where = screen()) CentreOn(this, where->availableGeometry());
     cmdStart->setFocus();
 }
@@ -146,9 +148,19 @@ void frmMain::InstructionsClicked()
         // Its frame will be like this window's own.
         CentreOn(instructions_, frameGeometry(), FrameMargins(this));
     }
+    instructions_->setWindowState(instructions_->windowState() & ~Qt::WindowMinimized);
     instructions_->show();
     instructions_->raise();
     instructions_->activateWindow();
+}
+
+void frmMain::KeepTabOnChosenHole()
+{
+    // As with any group of option buttons on the desktop, Tab stops at the
+    // chosen one only; the arrow keys move between them. Qt moves the stop to
+    // a button when it takes the focus, which leaves it on hole 15 until then.
+    for (int hole = 1; hole <= 15; ++hole)
+        optTriangle[hole]->setFocusPolicy(optTriangle[hole]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void frmMain::CopySelectedLine()

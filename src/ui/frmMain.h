@@ -42,6 +42,7 @@ private:
     void StartClicked();
     void InstructionsClicked();
     void CopySelectedLine();
+    void KeepTabOnChosenHole();
     void ShowCounts();
 
     // What the search asks of the window.

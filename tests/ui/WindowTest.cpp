@@ -1,10 +1,12 @@
 #include "FinalList.h"
+#include "FormStyles.h"
 #include "LineCollector.h"
 #include "frmInstructions.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -199,17 +201,183 @@ TEST_F(MainWindow, EveryLineOfEveryStartFitsTheListsWidth)
             ASSERT_LE(list->fontMetrics().horizontalAdvance(QString::fromStdString(line)) + 6, room) << line;
 }
 
-TEST_F(MainWindow, TabGoesStartListInstructionsThenHolesFromTheApex)
+TEST_F(MainWindow, EveryTextAtOneReadableSize)
 {
-    std::vector<QString> order;
-    QWidget* at = Button(w, "cmdStart");
-    do {
-        if ((at->focusPolicy() & Qt::TabFocus) && at->isEnabled()) order.push_back(at->objectName());
-        at = at->nextInFocusChain();
-    } while (at != Button(w, "cmdStart") && order.size() < 40);
-    std::vector<QString> expected = {"cmdStart", "lstFinal", "cmdInstructions"};
-    for (int hole = 15; hole >= 1; --hole) expected.push_back(QStringLiteral("optTriangle%1").arg(hole));
-    EXPECT_EQ(order, expected);
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");
+    const double size = w.font().pointSizeF();
+    EXPECT_GE(size, 8.0);
+    for (const QWidget* child : w.findChildren<QWidget*>()) {
+        if (TextOf(child).isEmpty()) continue;
+        EXPECT_EQ(child->font().pointSizeF(), size) << child->objectName().toStdString();
+    }
+
+    // The list at the labels' size, its lines no taller than theirs plus a little room.
+    QListWidget* list = List(w);
+    EXPECT_EQ(list->font().pointSizeF(), size);
+    w.show();
+    Click(Button(w, "cmdStart"));
+    EXPECT_LE(list->visualItemRect(list->item(0)).height(), Label(w, "Label1")->fontMetrics().height() + 3);
+
+    const frmInstructions instructions;
+    EXPECT_GE(instructions.font().pointSizeF(), 8.0);
+}
+
+// Sets the desktop's font for the life of the object.
+class DesktopFont {
+public:
+    explicit DesktopFont(double points) : saved_(QApplication::font())
+    {
+        QFont font = saved_;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
+    ~DesktopFont() { QApplication::setFont(saved_); }
+
+private:
+    QFont saved_;
+};
+
+TEST(FontFitting, ALargerDesktopFontNeverMakesTheTextsSmaller)
+{
+    const double main = frmMain().font().pointSizeF();
+    const double list = List(frmMain())->font().pointSizeF();
+    const double instructions = frmInstructions().font().pointSizeF();
+    for (double desktop : {12.0, 16.0, 24.0}) {
+        const DesktopFont larger(desktop);
+        const frmMain w;
+        EXPECT_GE(w.font().pointSizeF(), main) << desktop;
+        EXPECT_GE(List(w)->font().pointSizeF(), list) << desktop;
+        EXPECT_GE(frmInstructions().font().pointSizeF(), instructions) << desktop;
+        ExpectControls(w, std::begin(MainControls), std::end(MainControls));
+    }
+}
+
+struct PaletteCase {
+    const char* name;
+    QColor window;
+    QColor text;
+};
+
+TEST(FrameEdge, StandsOutInLightAndDarkPalettes)
+{
+    const QPalette standard = QApplication::style()->standardPalette();
+    const PaletteCase cases[] = {
+        {"the style's own", standard.color(QPalette::Window), standard.color(QPalette::WindowText)},
+        {"qt6ct darker", QColor(0x22, 0x20, 0x20), Qt::white},
+        {"dark grey", QColor(0x31, 0x36, 0x3b), QColor(0xef, 0xf0, 0xf1)},
+        {"white", Qt::white, Qt::black},
+        {"black", Qt::black, Qt::white},
+        {"mid grey", QColor(0x80, 0x80, 0x80), Qt::black},
+    };
+    for (const PaletteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPalette palette = standard;
+        palette.setColor(QPalette::Window, c.window);
+        palette.setColor(QPalette::WindowText, c.text);
+        EXPECT_GE(pegmoor::Contrast(pegmoor::FrameEdgeColour(palette), c.window), 1.5);
+
+        // What is drawn: the frame's left edge, half-way down.
+        frmMain w;
+        w.setPalette(palette);
+        QWidget* frame = Find(w, QStringLiteral("Frame1"));
+        const QImage drawn = frame->grab().toImage();
+        const QColor edge = drawn.pixelColor(0, drawn.height() / 2);
+        EXPECT_GE(pegmoor::Contrast(edge, c.window), 1.5) << edge.name().toStdString();
+    }
+}
+
+// The focus order as the Tab key walks it.
+std::vector<QString> TabStops(QWidget* from, int count)
+{
+    std::vector<QString> stops;
+    from->setFocus();
+    for (int i = 0; i < count; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (at == nullptr) break;
+        stops.push_back(at->objectName());
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return stops;
+}
+
+class Keyboard : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+TEST_F(Keyboard, TabStopsAtTheChosenHoleOnly)
+{
+    // No hole has had the focus yet: chosen at start-up, then chosen without the keyboard.
+    for (int chosen : {1, 7, 15}) {
+        Hole(w, chosen)->setChecked(true);
+        const std::vector<QString> expected = {"cmdStart", "lstFinal", "cmdInstructions",
+                                               QStringLiteral("optTriangle%1").arg(chosen), "cmdStart"};
+        EXPECT_EQ(TabStops(Button(w, "cmdStart"), 5), expected) << chosen;
+        Button(w, "cmdStart")->setFocus();
+    }
+}
+
+TEST_F(Keyboard, ArrowKeysMoveTheChoiceAndTheTabStopWithIt)
+{
+    Hole(w, 1)->setFocus();
+    QTest::keyClick(Hole(w, 1), Qt::Key_Right);
+    EXPECT_TRUE(Hole(w, 2)->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), Hole(w, 2));
+    const std::vector<QString> expected = {"cmdInstructions", "optTriangle2", "cmdStart"};
+    EXPECT_EQ(TabStops(Button(w, "cmdInstructions"), 3), expected);
+}
+
+TEST_F(Keyboard, ReturnPressesTheFocusedButton)
+{
+    Button(w, "cmdStart")->setFocus();
+    QTest::keyClick(Button(w, "cmdStart"), Qt::Key_Return);
+    EXPECT_EQ(ListLines(w), pegmoor::Solve(1).Lines);
+
+    Button(w, "cmdInstructions")->setFocus();
+    QTest::keyClick(Button(w, "cmdInstructions"), Qt::Key_Return);
+    const auto windows = InstructionWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    QPointer<frmInstructions> instructions = windows.front();
+    QTest::keyClick(Button(*instructions, "cmdClose"), Qt::Key_Return);
+    FinishDeletions();
+    EXPECT_TRUE(instructions.isNull());
+}
+
+TEST_F(Keyboard, EscapeClosesTheInstructions)
+{
+    Click(Button(w, "cmdInstructions"));
+    QPointer<frmInstructions> instructions = InstructionWindows().front();
+    QTest::keyClick(Button(*instructions, "cmdClose"), Qt::Key_Escape);
+    FinishDeletions();
+    EXPECT_TRUE(instructions.isNull());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Keyboard, CtrlCCopiesTheCurrentLine)
+{
+    Click(Button(w, "cmdStart"));
+    QListWidget* list = List(w);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), pegmoor::Solve(1).Lines.front());
+}
+
+TEST_F(Keyboard, InstructionsButtonBringsBackAMinimisedWindow)
+{
+    Click(Button(w, "cmdInstructions"));
+    QPointer<frmInstructions> instructions = InstructionWindows().front();
+    instructions->showMinimized();
+    ASSERT_TRUE(instructions->isMinimized());
+    Click(Button(w, "cmdInstructions"));
+    EXPECT_FALSE(instructions->isMinimized());
+    EXPECT_EQ(InstructionWindows(), std::vector<frmInstructions*>{instructions.data()});
 }
 
 TEST_F(MainWindow, HoleButtonsAreOneExclusiveGroup)

@@ -9,9 +9,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
 for file in bin/pegmoor bin/pegmoor-solve share/applications/pegmoor.desktop \
-            share/icons/hicolor/32x32/apps/pegmoor.png; do
+            share/icons/hicolor/scalable/apps/pegmoor.svg; do
   [[ -f $prefix/$file ]] || fail "$file was not installed"
 done
+# Each size of the icon is an image of that size, not one image copied about.
+for size in 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/pegmoor.png
+  [[ -f $icon ]] || fail "the ${size} px icon was not installed"
+  read -r width height < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4, $7*256+$8}')
+  [[ $width == "$size" && $height == "$size" ]] || fail "the ${size} px icon is ${width}x${height}"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/pegmoor.svg" || fail "the scalable icon is not an SVG"
 [[ -x $prefix/bin/pegmoor && -x $prefix/bin/pegmoor-solve ]] || fail "the programs are not executable"
 
 entry=$prefix/share/applications/pegmoor.desktop

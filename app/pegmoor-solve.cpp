@@ -1,91 +1,56 @@
 // pegmoor-solve: the solver without a window.
 
-#include "GameCount.h"
-#include "LineCollector.h"
-#include "Replay.h"
-#include "ResultLine.h"
-#include "modFunctions.h"
+#include "SolveMain.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using namespace pegmoor;
-
-constexpr std::string_view Usage =
-    "usage: pegmoor-solve HOLE          list every finished board of a game that starts with HOLE (1 to 15) empty\n"
-    "       pegmoor-solve --stats       figures of every start, tab-separated\n"
-    "       pegmoor-solve --show LINE   replay a result line as pictures of the board\n"
-    "       pegmoor-solve --help        show this help\n";
-
-int Fail(std::string_view reason)
+// With standard output closed, the next file opened would take its place and
+// receive the results: /dev/null holds the place, and the loss is reported.
+bool HoldClosedOutput()
 {
-    std::cerr << "pegmoor-solve: " << reason << '\n' << Usage;
-    return 2;
-}
-
-int ListLines(int hole)
-{
-    for (const std::string& line : Solve(hole).Lines) std::cout << line << '\n';
-    return 0;
-}
-
-int PrintStats()
-{
-    std::cout << "hole\tfinished\tone_peg\tfewest\tmost\tqueued\texpanded\tlargest_upper\tgames\tone_peg_games\n";
-    for (int hole = 1; hole <= HoleCount; ++hole) {
-        const Solution solution = Solve(hole);
-        std::vector<int> pegs;
-        for (const std::string& line : solution.Lines) pegs.push_back(LinePegs(line).value_or(0));
-        const auto [fewest, most] = std::minmax_element(pegs.begin(), pegs.end());
-        const GameCounts games = CountGames(FullMask & ~HoleBit(hole));
-        std::cout << hole << '\t' << solution.Stats.Finished << '\t' << std::count(pegs.begin(), pegs.end(), 1)
-                  << '\t' << *fewest << '\t' << *most << '\t' << solution.Stats.Queued << '\t'
-                  << solution.Stats.Expanded << '\t' << solution.Stats.LargestUpper << '\t' << games.Games << '\t'
-                  << games.OnePegGames << '\n';
+    if (fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF) return false;
+    const int placeholder = open("/dev/null", O_WRONLY);
+    if (placeholder >= 0 && placeholder != STDOUT_FILENO) {
+        dup2(placeholder, STDOUT_FILENO);
+        close(placeholder);
     }
-    return 0;
+    return true;
 }
 
-int Show(std::string_view line)
+int WriteError(int error)
 {
-    const Replay replay = ReplayLine(line);
-    if (!replay.Error.empty()) return Fail(replay.Error);
-    std::cout << DrawBoard(replay.Start);
-    for (const ReplayStep& step : replay.Steps) std::cout << step.Move << '\n' << DrawBoard(step.After);
-    return 0;
+    std::cerr << "pegmoor-solve: write error: " << (error != 0 ? std::strerror(error) : "output lost") << '\n';
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool outputClosed = HoldClosedOutput();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty()) return Fail("no argument given");
-    const std::string_view first = args[0];
+    std::ostringstream out;
+    const int status = pegmoor::cli::SolveMain(args, out, std::cerr);
 
-    if (first == "--show") {
-        if (args.size() != 2) return Fail(args.size() < 2 ? "--show needs a result line" : "too many arguments");
-        return Show(args[1]);
-    }
-    if (args.size() > 1) return Fail("too many arguments");
-    if (first == "--help") {
-        std::cout << Usage;
-        return 0;
-    }
-    if (first == "--stats") return PrintStats();
-    if (first.starts_with('-') && !(first.size() > 1 && std::isdigit(static_cast<unsigned char>(first[1]))))
-        return Fail("unknown option " + std::string(first));
-
-    int hole = 0;
-    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), hole);
-    if (error != std::errc{} || end != first.data() + first.size() || hole < 1 || hole > HoleCount)
-        return Fail("the hole must be a number from 1 to 15, not " + std::string(first));
-    return ListLines(hole);
+    // The results are written in one go, so that a failed write is caught
+    // with its cause and nobody is told the work was done.
+    const std::string results = out.str();
+    if (results.empty()) return status;
+    if (outputClosed) return WriteError(EBADF);
+    errno = 0;
+    if (std::fwrite(results.data(), 1, results.size(), stdout) != results.size() || std::fflush(stdout) != 0)
+        return WriteError(errno);
+    return status;
 }

@@ -1,3 +1,4 @@
+#include "Analysis.h"
 #include "JumpTable.h"
 #include "LineCollector.h"
 #include "SearchRun.h"
@@ -5,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <bitset>
 #include <vector>
 
@@ -42,15 +42,35 @@ void BM_LeanBreadthFirst(benchmark::State& state)
             const Mask board = queue[head];
             if (seen[static_cast<std::size_t>(board) >> 1]) continue;
             seen.set(static_cast<std::size_t>(board) >> 1);
-            bool jumped = false;
-            for (auto pegs = static_cast<std::uint32_t>(board); pegs != 0; pegs &= pegs - 1)
-                jumped |= TryJumps(board, std::countr_zero(pegs), [&](Mask next, const Jump&) { queue.push_back(next); });
+            const bool jumped = ForEachJump(board, [&](Mask next, const Jump&) { queue.push_back(next); });
             finished += jumped ? 0 : 1;
         }
         benchmark::DoNotOptimize(finished);
     }
 }
 BENCHMARK(BM_LeanBreadthFirst)->Arg(1)->Arg(3)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+// The hint table of a start: what every first jump can lead to.
+void BM_Hint(benchmark::State& state)
+{
+    const Mask start = StartMask(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto rows = Hint(start);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_Hint)->Arg(1)->Arg(3)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+// The fewest moves to one peg from a start, for every hole it can end in.
+void BM_Fewest(benchmark::State& state)
+{
+    const Mask start = StartMask(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto finishes = FewestMoves(start);
+        benchmark::DoNotOptimize(finishes.data());
+    }
+}
+BENCHMARK(BM_Fewest)->Arg(1)->Arg(3)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

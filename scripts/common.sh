@@ -24,7 +24,7 @@ install_missing() {
 }
 
 # To build the programs, the tests and the benchmarks.
-BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core)
+BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 # To drive the desktop program in a private X server, for the tests and the screenshot.
 DESKTOP_TEST_PACKAGES=(xvfb xdotool xclip openbox x11-utils desktop-file-utils)
 

@@ -1,13 +1,21 @@
-// Runs the pegmoor-solve program as a user would.
+// pegmoor-solve: its commands run in the test's own process, and the real
+// program run as a user would, for what only a process shows (the exit
+// status, a lost output).
 
+#include "Analysis.h"
 #include "LineCollector.h"
+#include "SolveMain.h"
+#include "Games.h"
+#include "Triangle.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +28,239 @@ struct Outcome {
     std::string out;
     std::string err;
 };
+
+Outcome Solve(const std::vector<std::string>& args)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = pegmoor::cli::SolveMain(views, out, err);
+    return Outcome{status, out.str(), err.str()};
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+// A board as a picture, apex first, written here from the lattice.
+std::string Picture(games::Board board)
+{
+    std::string picture;
+    for (int y = 4; y >= 0; --y) {
+        for (int x = 0; x + y <= 4; ++x) picture += board & triangle::Bit(triangle::HoleAt({x, y})) ? 'o' : '.';
+        if (y > 0) picture += '/';
+    }
+    return picture;
+}
+
+constexpr const char* OnePegLine = "[1]*10SW1*3NW10*5W3*2E4*12SW3*4W2*13SW6*1NE10*15SE12*9NW14*14SW7*10SE3*2E4";
+
+TEST(Cli, ListsTheLinesOfAStart)
+{
+    const Outcome run = Solve({"11"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Lines(pegmoor::Solve(11).Lines));
+}
+
+TEST(Cli, FromTakesAPositionInEachOfItsThreeForms)
+{
+    EXPECT_EQ(Solve({"--from", "7"}).out, Solve({"7"}).out);
+    EXPECT_EQ(Solve({"--from", "o/oo/ooo/oooo/.oooo"}).out, Solve({"1"}).out);
+    // As --show prints a board: spaces and newlines.
+    EXPECT_EQ(Solve({"--from", "    o\n   o o\n  o o o\n o o o o\n. o o o o\n"}).out, Solve({"1"}).out);
+
+    const std::string moves = "*3W1*10SE3";
+    const games::Board after = games::Play(moves, triangle::StartBoard(1));
+    const std::string expected = Lines(pegmoor::SolveFrom(after).Lines);
+    for (const std::string& position : {moves, "[12]" + moves, Picture(after)}) {
+        const Outcome run = Solve({"--from", position});
+        EXPECT_EQ(run.status, 0) << position;
+        EXPECT_EQ(run.out, expected) << position;
+    }
+}
+
+TEST(Cli, FromAFinishedPositionGivesItsCount)
+{
+    EXPECT_EQ(Solve({"--from", "o/../.../..../o.o.."}).out, "[3]\n");
+    EXPECT_EQ(Solve({"--hint", "o/../.../..../o.o.."}).out, "jump\tfewest\tgames\tone_peg_games\n");
+}
+
+TEST(Cli, HintTable)
+{
+    // The two first jumps from a corner are mirror images, and share its games.
+    const Outcome run = Solve({"--hint", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "jump\tfewest\tgames\tone_peg_games\n"
+                       "*3W1\t1\t284315\t14880\n"
+                       "*10SW1\t1\t284315\t14880\n");
+}
+
+TEST(Cli, FewestTable)
+{
+    const Outcome run = Solve({"--fewest", "3"});
+    ASSERT_EQ(run.status, 0);
+    std::istringstream table(run.out);
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line, "finish\tmoves\tline");
+    std::string rows;
+    for (const auto& finish : pegmoor::FewestMoves(triangle::StartBoard(3)))
+        rows += std::to_string(finish.Hole) + "\t" + std::to_string(finish.Moves) + "\t" + finish.Line + "\n";
+    EXPECT_EQ(run.out, "finish\tmoves\tline\n" + rows);
+    EXPECT_NE(rows.find("\t9\t"), std::string::npos);
+}
+
+TEST(Cli, StatsTable)
+{
+    const Outcome run = Solve({"--stats"});
+    ASSERT_EQ(run.status, 0);
+    std::istringstream table(run.out);
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line, "hole\tfinished\tone_peg\tfewest\tmost\tqueued\texpanded\tlargest_upper\tgames\tone_peg_games");
+    std::vector<std::string> rows;
+    while (std::getline(table, line)) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 15u);
+    EXPECT_TRUE(rows[0].starts_with("1\t")) << rows[0];
+    EXPECT_TRUE(rows[0].ends_with("\t568630\t29760")) << rows[0];
+    EXPECT_NE(rows[2].find("\t15773\t"), std::string::npos) << rows[2];
+}
+
+TEST(Cli, ShowsALineAsPictures)
+{
+    const Outcome run = Solve({"--show", "[13]*3W1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "    o\n   o o\n  o o o\n o o o o\n. o o o o\n"
+              "*3W1\n"
+              "    o\n   o o\n  o o o\n o o o o\no . . o o\n");
+}
+
+TEST(Cli, HelpDescribesEveryOptionWithExamples)
+{
+    const Outcome run = Solve({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve HOLE")) << run.out;
+    for (const char* option : {"--from", "--hint", "--fewest", "--show", "--picture", "--stats", "--help", "--version"})
+        EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    // An example of each analysis.
+    for (const char* example : {"  pegmoor-solve 1\n", "  pegmoor-solve --from ", "  pegmoor-solve --hint ",
+                                "  pegmoor-solve --fewest ", "  pegmoor-solve --show "})
+        EXPECT_NE(run.out.find(example), std::string::npos) << example;
+    EXPECT_EQ(Solve({"-h"}).out, run.out);
+}
+
+TEST(Cli, HelpExamplesWork)
+{
+    const std::string help = Solve({"--help"}).out;
+    std::istringstream lines(help.substr(help.find("Examples:")));
+    std::string line;
+    std::getline(lines, line);
+    int examples = 0;
+    while (std::getline(lines, line) && line.starts_with("  pegmoor-solve ")) {
+        // Split like a shell, single quotes only; the picture is left out.
+        std::vector<std::string> args;
+        std::string word;
+        bool quoted = false;
+        for (const char c : line.substr(16) + " ") {
+            if (c == '\'') quoted = !quoted;
+            else if (c == ' ' && !quoted) {
+                if (!word.empty()) args.push_back(word);
+                word.clear();
+            } else word += c;
+        }
+        if (args.size() > 2 && args[args.size() - 2] == "--picture") args.resize(args.size() - 2);
+        const Outcome run = Solve(args);
+        EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
+        EXPECT_FALSE(run.out.empty()) << line;
+        ++examples;
+    }
+    EXPECT_EQ(examples, 5);
+}
+
+TEST(Cli, VersionNamesTheProgram)
+{
+    const Outcome run = Solve({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "pegmoor-solve " PEGMOOR_VERSION "\n");
+}
+
+struct BadCall {
+    std::vector<std::string> args;
+    const char* reason;
+};
+
+TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
+{
+    const std::vector<BadCall> calls = {
+        {{}, "no argument given"},
+        {{"0"}, "the hole must be a number from 1 to 15, not '0'"},
+        {{"16"}, "the hole must be a number from 1 to 15, not '16'"},
+        {{"-3"}, "the hole must be a number from 1 to 15, not '-3'"},
+        {{"three"}, "the hole must be a number from 1 to 15, not 'three'"},
+        {{"3x"}, "the hole must be a number from 1 to 15, not '3x'"},
+        {{"99999999999999999999"}, "the hole must be a number from 1 to 15, not '99999999999999999999'"},
+        {{"--verbose"}, "unknown option '--verbose'"},
+        {{"3", "4"}, "too many arguments: '4' comes after a complete command"},
+        {{"--stats", "1"}, "too many arguments: '1' comes after a complete command"},
+        {{"--hint", "1", "--hint", "2"}, "too many arguments: '--hint' comes after a complete command"},
+        {{"--show"}, "--show needs a result line"},
+        {{"--show", "*3W9"}, "move 1 ('*3W9'): the board has no such jump"},
+        {{"--show", "[15]"}, "the line has no jump after its count"},
+        {{"--show", ""}, "the line is empty"},
+        {{"--from"}, "--from needs a position"},
+        {{"--from", "16"}, "the hole must be a number from 1 to 15, not '16'"},
+        {{"--from", "o/oo/ooo"}, "the picture 'o/oo/ooo' has 6 marks: a board has 15, o for a peg and . for an empty hole"},
+        {{"--from", "o/oo/oxo/oooo/.oooo"},
+         "the picture 'o/oo/oxo/oooo/.oooo' has 'x' at character 7: its marks are o for a peg and . for an empty hole"},
+        {{"--from", ""}, "the picture '' has 0 marks: a board has 15, o for a peg and . for an empty hole"},
+        {{"--hint", "*5W3*5W3"}, "the move text '*5W3*5W3' is not a game: move 2 ('*5W3'): hole 5 holds no peg"},
+        {{"--hint", "[12]*3W1"}, "the move text '[12]*3W1' is not a game: [12] does not match the 13 pegs left"},
+        {{"--fewest", "o/oo/ooo/oooo/.oooo"}, "the hole must be a number from 1 to 15, not 'o/oo/ooo/oooo/.oooo'"},
+        {{"--fewest"}, "--fewest needs a hole"},
+        {{"--show", "[13]*3W1", "--picture", "game.gif"}, "the picture file 'game.gif' must end in .svg, .pdf or .png"},
+        {{"--show", "[13]*3W1", "--picture", "svg"}, "the picture file 'svg' must end in .svg, .pdf or .png"},
+        {{"--show", "[13]*3W1", "--picture"}, "--picture needs a file name"},
+        {{"--show", "[13]*3W1", "--picture", "a.svg", "--picture", "b.svg"}, "--picture is given twice"},
+        {{"--picture", "game.svg"}, "--picture needs --show and a result line"},
+        {{"1", "--picture", "game.svg"}, "--picture goes with --show only"},
+    };
+    for (const auto& call : calls) {
+        const Outcome run = Solve(call.args);
+        SCOPED_TRACE(call.reason);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string("pegmoor-solve: ") + call.reason +
+                               "\nTry 'pegmoor-solve --help' for more information.\n");
+    }
+}
+
+TEST(Cli, MessagesShowBadArgumentsShortAndEscaped)
+{
+    const Outcome longOne = Solve({std::string(100000, '7')});
+    EXPECT_EQ(longOne.status, 2);
+    EXPECT_LT(longOne.err.size(), 1000u);
+    EXPECT_NE(longOne.err.find("'" + std::string(60, '7') + "'..."), std::string::npos) << longOne.err;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"\x1b]0;title\a\x1b[31m\r\n"}, {"--from", "o\x1b[2Joo\x7f\xc2\x9b"},
+          {"--show", "*3W1*\x1b[31mred"}, {"--show", "[13]*3W1", "--picture", "x\x1b.gif"}}) {
+        const Outcome run = Solve(args);
+        EXPECT_EQ(run.status, 2);
+        for (std::size_t at = 0; at < run.err.size(); ++at) {
+            const auto c = static_cast<unsigned char>(run.err[at]);
+            EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "byte " << int(c) << " raw in: " << run.err;
+        }
+        EXPECT_NE(run.err.find("\\x1b"), std::string::npos) << run.err;
+    }
+}
+
+// --- the real program -------------------------------------------------------
 
 std::string Quote(const std::string& arg)
 {
@@ -36,7 +277,9 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
-Outcome RunSolve(const std::vector<std::string>& args)
+// Runs the program with standard output sent where `output` says, a shell
+// redirection; without one, to a file that the outcome reads back.
+Outcome RunProgram(const std::vector<std::string>& args, const std::string& output = "")
 {
     // Tests may run in parallel processes, each with files of its own.
     const std::string stem = testing::TempDir() + "pegmoor-solve-" + std::to_string(getpid());
@@ -44,82 +287,45 @@ Outcome RunSolve(const std::vector<std::string>& args)
     const std::string err = stem + ".err";
     std::string command = Quote(PEGMOOR_SOLVE);
     for (const auto& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
+    command += (output.empty() ? " >" + Quote(out) : " " + output) + " 2>" + Quote(err) + " </dev/null";
+    std::filesystem::remove(out);
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
 }
 
-TEST(Cli, ListsTheLinesOfAStart)
+TEST(Program, WritesItsResultsAndStatus)
 {
-    const Outcome run = RunSolve({"11"});
+    const Outcome run = RunProgram({"11"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    std::string expected;
-    for (const auto& line : pegmoor::Solve(11).Lines) expected += line + "\n";
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, Lines(pegmoor::Solve(11).Lines));
+
+    const Outcome bad = RunProgram({"--from", "o/oo"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_TRUE(bad.err.starts_with("pegmoor-solve: the picture 'o/oo' has 3 marks")) << bad.err;
 }
 
-TEST(Cli, StatsTable)
+TEST(Program, ALostOutputIsAnErrorForEveryOption)
 {
-    const Outcome run = RunSolve({"--stats"});
-    ASSERT_EQ(run.status, 0);
-    std::istringstream table(run.out);
-    std::string line;
-    std::getline(table, line);
-    EXPECT_EQ(line, "hole\tfinished\tone_peg\tfewest\tmost\tqueued\texpanded\tlargest_upper\tgames\tone_peg_games");
-    std::vector<std::string> rows;
-    while (std::getline(table, line)) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 15u);
-    EXPECT_TRUE(rows[0].starts_with("1\t")) << rows[0];
-    EXPECT_TRUE(rows[0].ends_with("\t568630\t29760")) << rows[0];
-    EXPECT_NE(rows[2].find("\t15773\t"), std::string::npos) << rows[2];
-}
-
-TEST(Cli, ShowsALineAsPictures)
-{
-    const Outcome run = RunSolve({"--show", "[13]*3W1"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "    o\n   o o\n  o o o\n o o o o\n. o o o o\n"
-              "*3W1\n"
-              "    o\n   o o\n  o o o\n o o o o\no . . o o\n");
-}
-
-TEST(Cli, HelpGoesToStandardOutput)
-{
-    const Outcome run = RunSolve({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve HOLE")) << run.out;
-    EXPECT_EQ(run.err, "");
-}
-
-struct BadCall {
-    std::vector<std::string> args;
-    const char* reason;
-};
-
-TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
-{
-    const std::vector<BadCall> calls = {
-        {{}, "no argument given"},
-        {{"0"}, "the hole must be a number from 1 to 15, not 0"},
-        {{"16"}, "the hole must be a number from 1 to 15, not 16"},
-        {{"-3"}, "the hole must be a number from 1 to 15, not -3"},
-        {{"three"}, "the hole must be a number from 1 to 15, not three"},
-        {{"3x"}, "the hole must be a number from 1 to 15, not 3x"},
-        {{"--verbose"}, "unknown option --verbose"},
-        {{"3", "4"}, "too many arguments"},
-        {{"--stats", "1"}, "too many arguments"},
-        {{"--show"}, "--show needs a result line"},
-        {{"--show", "*3W9"}, "move 1 (*3W9): the board has no such jump"},
+    const std::string picture = testing::TempDir() + "pegmoor-lost-" + std::to_string(getpid()) + ".svg";
+    const std::vector<std::vector<std::string>> calls = {
+        {"1"},         {"--stats"},    {"--help"},       {"--version"},          {"--show", OnePegLine},
+        {"--from", "3"}, {"--hint", "3"}, {"--fewest", "3"}, {"--show", OnePegLine, "--picture", picture},
     };
-    for (const auto& call : calls) {
-        const Outcome run = RunSolve(call.args);
-        SCOPED_TRACE(call.reason);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with(std::string("pegmoor-solve: ") + call.reason + "\nusage:")) << run.err;
+    const std::array<std::pair<const char*, const char*>, 2> outputs{{
+        {">/dev/full", "pegmoor-solve: write error: No space left on device\n"},
+        {">&-", "pegmoor-solve: write error: Bad file descriptor\n"},
+    }};
+    for (const auto& args : calls) {
+        for (const auto& [output, message] : outputs) {
+            SCOPED_TRACE(args.front() + " " + output);
+            const Outcome run = RunProgram(args, output);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.err.ends_with(message)) << run.err;
+        }
     }
+    std::filesystem::remove(picture);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(ReplayTest, PlaysALineFromItsStart)
     EXPECT_EQ(replay.Steps[0].Move, "*3W1");
     EXPECT_EQ(replay.Steps[1].After, FullMask & ~HoleBit(2) & ~HoleBit(7) & ~HoleBit(10));
     EXPECT_EQ(ReplayLine("*3W1*10SE3").Error, "");
-    EXPECT_EQ(ReplayLine("[15]").Error, "");
+    EXPECT_EQ(replay.Steps[1].Made.Over, 7);
 }
 
 struct BadLine {
@@ -56,17 +56,19 @@ TEST(ReplayTest, NamesTheMoveAndWhyItFails)
         {"[1", "the line does not start with a count such as [1]"},
         {"[x]*3W1", "the line does not start with a count such as [1]"},
         {"3W1", "the moves do not start with *"},
-        {"*3W1*", "move 2 (*): not a move of the form *HOLE DIRECTION HOLE"},
-        {"*3W1*10XX3", "move 2 (*10XX3): the board has no such jump"},
-        {"*3W1*03W1", "move 2 (*03W1): not a move of the form *HOLE DIRECTION HOLE"},
-        {"*3W1*16W14", "move 2 (*16W14): not a move of the form *HOLE DIRECTION HOLE"},
-        {"*3W1*3w1", "move 2 (*3w1): not a move of the form *HOLE DIRECTION HOLE"},
-        {"*3W9", "move 1 (*3W9): the board has no such jump"},
-        {"*3W1*3W1", "move 2 (*3W1): hole 3 holds no peg"},
-        {"*3W1*4W2", "move 2 (*4W2): hole 3 holds no peg to jump over"},
-        {"*3W1*10SW1", "move 2 (*10SW1): hole 1 is not empty"},
+        {"*3W1*", "move 2 (\'*\'): not a move of the form *HOLE DIRECTION HOLE"},
+        {"*3W1*10XX3", "move 2 (\'*10XX3\'): the board has no such jump"},
+        {"*3W1*03W1", "move 2 (\'*03W1\'): not a move of the form *HOLE DIRECTION HOLE"},
+        {"*3W1*16W14", "move 2 (\'*16W14\'): not a move of the form *HOLE DIRECTION HOLE"},
+        {"*3W1*3w1", "move 2 (\'*3w1\'): not a move of the form *HOLE DIRECTION HOLE"},
+        {"*3W9", "move 1 (\'*3W9\'): the board has no such jump"},
+        {"*3W1*3W1", "move 2 (\'*3W1\'): hole 3 holds no peg"},
+        {"*3W1*4W2", "move 2 (\'*4W2\'): hole 3 holds no peg to jump over"},
+        {"*3W1*10SW1", "move 2 (\'*10SW1\'): hole 1 is not empty"},
         {"[2]*3W1", "[2] does not match the 13 pegs left"},
-        {"[1]", "[1] does not match the 15 pegs left"},
+        {"[1]", "the line has no jump after its count"},
+        {"[15]", "the line has no jump after its count"},
+        {"*3W1*\x1b[2J", "move 2 ('*\\x1b[2J'): not a move of the form *HOLE DIRECTION HOLE"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplayLine(c.line).Error, c.error) << c.line;
 }

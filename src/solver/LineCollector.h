@@ -37,4 +37,7 @@ struct Solution {
 // A whole search from one start, its lines sorted as the list shows them.
 Solution Solve(int emptyHole);
 
+// The same from any position; the move texts start from that position.
+Solution SolveFrom(Mask start);
+
 } // namespace pegmoor

@@ -1,5 +1,6 @@
 #include "Replay.h"
 
+#include "Quoted.h"
 #include "ResultLine.h"
 #include "modFunctions.h"
 
@@ -62,11 +63,13 @@ Replay ReplayLine(std::string_view line)
         }
         line.remove_prefix(line.find(']') + 1);
     }
-    if (!count && line.empty()) {
-        replay.Error = "the line is empty";
+    // A result line records at least one jump: without one it would not say
+    // which hole the game started with empty.
+    if (line.empty()) {
+        replay.Error = count ? "the line has no jump after its count" : "the line is empty";
         return replay;
     }
-    if (!line.empty() && line.front() != '*') {
+    if (line.front() != '*') {
         replay.Error = "the moves do not start with *";
         return replay;
     }
@@ -91,11 +94,11 @@ Replay ReplayLine(std::string_view line)
             else if ((board & HoleBit(jump->To)) != 0) why = HoleText(jump->To) + " is not empty";
         }
         if (!why.empty()) {
-            replay.Error = "move " + std::to_string(number) + " (" + std::string(move) + "): " + why;
+            replay.Error = "move " + std::to_string(number) + " (" + Quoted(move) + "): " + why;
             return replay;
         }
         board ^= jump->Flip();
-        replay.Steps.push_back(ReplayStep{std::string(move), board});
+        replay.Steps.push_back(ReplayStep{std::string(move), *jump, board});
     }
 
     const int left = std::popcount(static_cast<std::uint32_t>(board));

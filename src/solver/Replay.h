@@ -11,6 +11,7 @@ namespace pegmoor {
 
 struct ReplayStep {
     std::string Move; // as written, e.g. *3W1
+    Jump Made;
     Mask After = 0;
 };
 
@@ -22,7 +23,7 @@ struct Replay {
 
 // Plays a result line (its "[n]" prefix optional) from the full board less
 // the first jump's target, checking every move against the board it meets
-// and the count against the pegs left.
+// and the count against the pegs left. A line needs at least one jump.
 Replay ReplayLine(std::string_view line);
 
 // Five lines, apex first: 'o' a peg, '.' an empty hole, each row indented one

@@ -9,29 +9,47 @@ namespace {
 
 constexpr std::size_t ExpectedRecords = 1 << 14; // the largest start queues 15,773
 
+// One run, on a queue that may hold an earlier run. The start is asked for
+// once the results are cleared, as the window expects.
+template <typename StartFn>
+SearchRequest RunFrom(BoardQueue& queue, SearchView& view, StartFn start)
+{
+    view.ClearFinal();
+    view.ShowFinalCount(0);
+    queue.Reset(start());
+    view.ShowBoardCount(queue.UpperIndex());
+    return RunSearch(queue, view);
+}
+
+SearchStats StatsOf(const BoardQueue& queue, SearchRequest end)
+{
+    return SearchStats{queue.FinishedCount, static_cast<int>(queue.Boards.size()), queue.ExpandedCount,
+                       queue.LargestUpper, end == SearchRequest::Stop};
+}
+
+} // namespace
+
 Mask StartMask(int emptyHole)
 {
     if (emptyHole < 1 || emptyHole > HoleCount) return FullMask;
     return FullMask & ~HoleBit(emptyHole);
 }
 
-} // namespace
-
 SearchStats StartSearch(SearchView& view)
 {
     BoardQueue queue;
     queue.Boards.reserve(ExpectedRecords);
     for (;;) {
-        view.ClearFinal();
-        view.ShowFinalCount(0);
-        queue.Reset(StartMask(view.EmptyHole()));
-        view.ShowBoardCount(queue.UpperIndex());
-
-        const SearchRequest end = RunSearch(queue, view);
-        if (end == SearchRequest::Restart) continue;
-        return SearchStats{queue.FinishedCount, static_cast<int>(queue.Boards.size()), queue.ExpandedCount,
-                           queue.LargestUpper, end == SearchRequest::Stop};
+        const SearchRequest end = RunFrom(queue, view, [&] { return StartMask(view.EmptyHole()); });
+        if (end != SearchRequest::Restart) return StatsOf(queue, end);
     }
+}
+
+SearchStats SearchFrom(Mask start, SearchView& view)
+{
+    BoardQueue queue;
+    queue.Boards.reserve(ExpectedRecords);
+    return StatsOf(queue, RunFrom(queue, view, [start] { return start; }));
 }
 
 SearchRequest RunSearch(BoardQueue& queue, SearchView& view)

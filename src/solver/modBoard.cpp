@@ -10,14 +10,9 @@ namespace pegmoor {
 
 bool ExpandBoard(BoardQueue& queue, SearchView& view, std::size_t index)
 {
-    const Mask board = queue.Boards[index].Mask;
-    bool jumped = false;
-    for (auto pegs = static_cast<std::uint32_t>(board); pegs != 0; pegs &= pegs - 1) {
-        const int hole = std::countr_zero(pegs);
-        jumped |= TryJumps(board, hole, [&](Mask next, const Jump& jump) {
-            AddBoard(queue, view, next, index, jump);
-        });
-    }
+    const bool jumped = ForEachJump(queue.Boards[index].Mask, [&](Mask next, const Jump& jump) {
+        AddBoard(queue, view, next, index, jump);
+    });
     if (jumped) return false;
     AddFinal(queue, view, index);
     return true;

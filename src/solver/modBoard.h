@@ -3,7 +3,9 @@
 #include "JumpTable.h"
 #include "modPublic.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace pegmoor {
 
@@ -21,6 +23,18 @@ constexpr bool TryJumps(Mask board, int hole, AddBoardFn&& addBoard)
         addBoard(board ^ jump.Flip(), jump);
         jumped = true;
     }
+    return jumped;
+}
+
+// Hands every jump on `board` to `addBoard` as TryJumps does, pegs taken by
+// hole number: the order in which the search tries them. Gives true when
+// there was at least one.
+template <typename AddBoardFn>
+constexpr bool ForEachJump(Mask board, AddBoardFn&& addBoard)
+{
+    bool jumped = false;
+    for (auto pegs = static_cast<std::uint32_t>(board); pegs != 0; pegs &= pegs - 1)
+        jumped |= TryJumps(board, std::countr_zero(pegs), addBoard);
     return jumped;
 }
 

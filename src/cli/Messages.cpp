@@ -1,0 +1,17 @@
+#include "Messages.h"
+
+namespace pegmoor::cli {
+
+int Refuse(std::ostream& err, std::string_view reason)
+{
+    err << "pegmoor-solve: " << reason << "\nTry 'pegmoor-solve --help' for more information.\n";
+    return BadInput;
+}
+
+int Fail(std::ostream& err, std::string_view reason)
+{
+    err << "pegmoor-solve: " << reason << '\n';
+    return Failed;
+}
+
+} // namespace pegmoor::cli

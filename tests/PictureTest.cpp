@@ -1,0 +1,140 @@
+// --show LINE --picture FILE: the sheet in each format, read back with
+// readers of those formats, and the files it must not write.
+
+#include "SolveMain.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Line = "[1]*10SW1*3NW10*5W3*2E4*12SW3*4W2*13SW6*1NE10*15SE12*9NW14*14SW7*10SE3*2E4";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Solve(const std::vector<std::string>& args)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = pegmoor::cli::SolveMain(views, out, err);
+    return Outcome{status, out.str(), err.str()};
+}
+
+class Picture : public testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    QByteArray Draw(const std::string& name)
+    {
+        const std::string file = dir / name;
+        const Outcome run = Solve({"--show", Line, "--picture", file});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, Solve({"--show", Line}).out); // the text replay as well
+        QFile read(QString::fromStdString(file));
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << file;
+        return read.readAll();
+    }
+
+    const fs::path dir = fs::path(testing::TempDir()) / ("pegmoor-picture-" + std::to_string(getpid()));
+};
+
+TEST_F(Picture, SvgIsWellFormedWithEveryBoard)
+{
+    const QByteArray svg = Draw("game.svg");
+    QXmlStreamReader xml(svg);
+    QString root;
+    QStringList texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (root.isEmpty()) root = xml.name().toString();
+        if (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("title"))
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, "svg");
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QLatin1String(Line))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Start: hole 1 empty")));
+    EXPECT_TRUE(all.contains(QLatin1String("13. *2E4")));
+}
+
+TEST_F(Picture, PdfIsOnePage)
+{
+    const QByteArray pdf = Draw("game.pdf");
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(pdf));
+    int count = 0;
+    for (auto it = pages; it.hasNext(); it.next()) ++count;
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Picture, PngShowsTheBoardsAndTheMarks)
+{
+    const QByteArray png = Draw("GAME.PNG"); // the extension in any case
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png, "PNG"));
+    EXPECT_GE(image.width(), 1200);
+    EXPECT_GT(image.height(), image.width()); // four rows of boards, four to a row
+    int green = 0;
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            green += c == QColor(0x1e, 0x7b, 0x3a) ? 1 : 0;
+            red += c == QColor(0xc6, 0x28, 0x28) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 500); // the pegs that landed
+    EXPECT_GT(red, 100);   // the pegs taken
+}
+
+TEST_F(Picture, AnUnknownKindOrABadLineWritesNothing)
+{
+    for (const auto& [line, name] : std::vector<std::pair<std::string, std::string>>{
+             {Line, "game.gif"}, {Line, "game"}, {"[1]*3W9", "game.svg"}, {"[15]", "game.png"}}) {
+        const Outcome run = Solve({"--show", line, "--picture", (dir / name).string()});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(fs::is_empty(dir)) << name;
+    }
+}
+
+TEST_F(Picture, AFileThatCannotBeWrittenIsReported)
+{
+    fs::create_directory(dir / "taken.svg");
+    fs::create_symlink("/dev/full", dir / "full.png");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {(dir / "missing" / "game.svg").string(), "No such file or directory"},
+        {(dir / "taken.svg").string(), "Is a directory"},
+        {(dir / "full.png").string(), "No space left on device"},
+    };
+    for (const auto& [file, why] : cases) {
+        const Outcome run = Solve({"--show", Line, "--picture", file});
+        EXPECT_EQ(run.status, 1) << file;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "pegmoor-solve: cannot write the picture '" + file + "': " + why + "\n");
+    }
+    EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+} // namespace

@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -594,6 +598,107 @@ TEST(Ending, ClosingDuringASearchStopsItAndQuits)
     EXPECT_TRUE(closedInSearch);
     EXPECT_FALSE(w.Searching());
     EXPECT_LT(List(w)->count(), static_cast<int>(pegmoor::Solve(3).Lines.size()));
+}
+
+// A repeatable run of random user actions on the window: clicks on every
+// control, Start during a search, the instructions opened and closed,
+// double-clicks and keys on the list, and at the end the window closed. The
+// next action is always queued before the current one is done, so that while
+// a search runs, actions arrive inside it as a user's would.
+TEST(RandomWindowEvents, EndWithTheWindowClosedAndStatusZero)
+{
+    std::map<int, std::vector<std::string>> solutions;
+    for (int hole = 1; hole <= 15; ++hole) solutions[hole] = pegmoor::Solve(hole).Lines;
+
+    frmMain w;
+    w.show();
+    w.SetFrameInterval(std::chrono::microseconds(50));
+    std::mt19937 random(2026);
+    const auto Pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    QListWidget* list = List(w);
+    int actions = 0;
+    int startedFrom = 1; // the hole chosen when Start was last pressed
+    int checkedRuns = 0;
+    int startsDuringASearch = 0;
+    int duringThisSearch = 0;
+    bool closed = false;
+
+    std::function<void()> act = [&] {
+        if (closed) return;
+        // A few actions inside each search, however fast the search is; the
+        // rest wait for its end.
+        duringThisSearch = w.Searching() ? duringThisSearch + 1 : 0;
+        if (duringThisSearch > 4) {
+            QTimer::singleShot(1, &w, act);
+            return;
+        }
+        if (++actions > 300) {
+            closed = true;
+            w.close();
+            return;
+        }
+        QTimer::singleShot(0, &w, act);
+        const auto instructions = InstructionWindows();
+        switch (Pick(0, 9)) {
+        case 0:
+        case 1: Click(Hole(w, Pick(1, 15))); break;
+        case 2: {
+            const bool outermost = !w.Searching();
+            startsDuringASearch += outermost ? 0 : 1;
+            for (int hole = 1; hole <= 15; ++hole)
+                if (Hole(w, hole)->isChecked()) startedFrom = hole;
+            Click(Button(w, "cmdStart"));
+            if (outermost && !closed) {
+                // Back from the search, restarts and all: the lines of the hole chosen last at Start.
+                EXPECT_EQ(ListLines(w), solutions[startedFrom]);
+                EXPECT_EQ(Label(w, "cntFinal")->text(), QString::number(list->count()));
+                EXPECT_EQ(Label(w, "cntBoards")->text(), "0");
+                ++checkedRuns;
+            }
+            break;
+        }
+        case 3: Click(Button(w, "cmdInstructions")); break;
+        case 4:
+            if (!instructions.empty()) {
+                if (Pick(0, 1) == 0) Click(Button(*instructions.front(), "cmdClose"));
+                else QTest::keyClick(instructions.front(), Qt::Key_Escape);
+            }
+            break;
+        case 5:
+            if (list->count() > 0) {
+                const int row = Pick(0, list->count() - 1);
+                list->scrollToItem(list->item(row));
+                DoubleClickRow(list, row);
+            }
+            break;
+        case 6: QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(Pick(0, 590), Pick(0, 190))); break;
+        case 7: {
+            const std::array<QKeyCombination, 5> keys{QKeyCombination(Qt::Key_Home), QKeyCombination(Qt::Key_End),
+                                                      QKeyCombination(Qt::Key_Down),
+                                                      QKeyCombination(Qt::ControlModifier, Qt::Key_C),
+                                                      QKeyCombination(Qt::Key_PageUp)};
+            const QKeyCombination key = keys[static_cast<std::size_t>(Pick(0, 4))];
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
+            break;
+        }
+        case 8: {
+            // Keys to whatever has the focus: Tab about, arrows among the holes.
+            const std::array<Qt::Key, 4> keys{Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up};
+            if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == &w)
+                QTest::keyClick(focus, keys[static_cast<std::size_t>(Pick(0, 3))]);
+            break;
+        }
+        default: FinishDeletions(); break;
+        }
+    };
+    QTimer::singleShot(0, &w, act);
+    EXPECT_EQ(RunUntilQuit(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(w.Searching());
+    EXPECT_GT(checkedRuns, 5);
+    EXPECT_GT(startsDuringASearch, 2);
+    FinishDeletions();
+    EXPECT_TRUE(InstructionWindows().empty());
 }
 
 } // namespace

@@ -28,6 +28,8 @@ BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-sv
 # To drive the desktop program in a private X server, for the tests and the screenshot; dbus gives the
 # tests a session bus, without which Qt's D-Bus thread leaks and the sanitized run reports it.
 DESKTOP_TEST_PACKAGES=(xvfb xdotool xclip openbox x11-utils desktop-file-utils dbus)
+# To build the Debian package and check it as Debian's own tools do.
+PACKAGE_TEST_PACKAGES=(dpkg-dev lintian appstream man-db)
 
 configure_and_build() {
   step "configuring" cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -35,11 +37,12 @@ configure_and_build() {
 }
 
 # The same project built with AddressSanitizer and UndefinedBehaviorSanitizer, without recovery, in
-# a directory of its own; the benchmarks are left out.
+# a directory of its own; the benchmarks are left out, and so is _FORTIFY_SOURCE, whose checked
+# copies of the C library's functions would hide their calls from AddressSanitizer.
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 configure_and_build_sanitized() {
   step "configuring with sanitizers" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPEGMOOR_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
+    -DPEGMOOR_BENCHMARKS=OFF -DPEGMOOR_HARDENING=OFF -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
   step "building with sanitizers" cmake --build build-sanitize -j"$(nproc)"
 }
 

@@ -8,7 +8,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null
-for file in bin/pegmoor bin/pegmoor-solve share/applications/pegmoor.desktop \
+for file in games/pegmoor games/pegmoor-solve share/applications/pegmoor.desktop \
             share/icons/hicolor/scalable/apps/pegmoor.svg; do
   [[ -f $prefix/$file ]] || fail "$file was not installed"
 done
@@ -20,7 +20,7 @@ for size in 32 48 64 128 256; do
   [[ $width == "$size" && $height == "$size" ]] || fail "the ${size} px icon is ${width}x${height}"
 done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/pegmoor.svg" || fail "the scalable icon is not an SVG"
-[[ -x $prefix/bin/pegmoor && -x $prefix/bin/pegmoor-solve ]] || fail "the programs are not executable"
+[[ -x $prefix/games/pegmoor && -x $prefix/games/pegmoor-solve ]] || fail "the programs are not executable"
 
 entry=$prefix/share/applications/pegmoor.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"

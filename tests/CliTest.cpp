@@ -4,7 +4,7 @@
 
 #include "Analysis.h"
 #include "LineCollector.h"
-#include "SolveMain.h"
+#include "SolveRun.h"
 #include "Games.h"
 #include "Triangle.h"
 
@@ -22,21 +22,6 @@
 #include <vector>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Solve(const std::vector<std::string>& args)
-{
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = pegmoor::cli::SolveMain(views, out, err);
-    return Outcome{status, out.str(), err.str()};
-}
 
 std::string Lines(const std::vector<std::string>& lines)
 {

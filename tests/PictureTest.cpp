@@ -1,7 +1,7 @@
 // --show LINE --picture FILE: the sheet in each format, read back with
 // readers of those formats, and the files it must not write.
 
-#include "SolveMain.h"
+#include "SolveRun.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,21 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* Line = "[1]*10SW1*3NW10*5W3*2E4*12SW3*4W2*13SW6*1NE10*15SE12*9NW14*14SW7*10SE3*2E4";
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome Solve(const std::vector<std::string>& args)
-{
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = pegmoor::cli::SolveMain(views, out, err);
-    return Outcome{status, out.str(), err.str()};
-}
 
 class Picture : public testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include "Position.h"
 #include "Replay.h"
 #include "ReplayPicture.h"
-#include "SolveMain.h"
+#include "SolveRun.h"
 #include "Games.h"
 #include "Triangle.h"
 
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cctype>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,18 +251,15 @@ TEST(RandomInput, CommandLines)
 
         std::string call;
         for (const auto& arg : args) call += " " + arg;
-        const std::vector<std::string_view> views(args.begin(), args.end());
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = pegmoor::cli::SolveMain(views, out, err);
-        if (status == 0) {
-            EXPECT_FALSE(out.str().empty()) << call;
-            EXPECT_EQ(err.str(), "") << call;
+        const Outcome run = Solve(args);
+        if (run.status == 0) {
+            EXPECT_FALSE(run.out.empty()) << call;
+            EXPECT_EQ(run.err, "") << call;
             continue;
         }
-        EXPECT_EQ(status, 2) << call;
-        EXPECT_EQ(out.str(), "") << call;
-        const std::string message = err.str();
+        EXPECT_EQ(run.status, 2) << call;
+        EXPECT_EQ(run.out, "") << call;
+        const std::string& message = run.err;
         ASSERT_TRUE(message.starts_with("pegmoor-solve: ")) << message;
         const auto firstLine = message.substr(0, message.find('\n'));
         ExpectGoodMessage(firstLine, call);

@@ -9,7 +9,7 @@ namespace pegmoor::cli {
 
 namespace {
 
-// Runs `command` on the position that `text` describes, or says why it is none.
+// Runs `command` on a parsed position, or says why the text was none.
 template <typename Command>
 int WithPosition(const ParsedPosition& position, std::ostream& err, Command command)
 {

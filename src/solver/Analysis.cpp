@@ -4,7 +4,6 @@
 #include "modBoard.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <bitset>
 #include <limits>
@@ -138,28 +137,31 @@ std::vector<FewestFinish> FewestMoves(Mask start)
         }
     }
 
-    // A game that takes the fewest moves, found backwards from its end: any
-    // jump into the state from a state whose count accounts for it exactly.
+    // One step back from a reached state: a jump into it from a state whose
+    // count accounts for its own exactly, and where the jump before that landed.
+    // Every reached state but the start has one.
+    const auto StepBack = [&](Mask board, int landed) -> std::pair<const Jump&, int> {
+        const int count = moves[StateOf(board, landed)];
+        for (const Jump& jump : Jumps) {
+            const Mask before = board ^ jump.Flip();
+            if (jump.To != landed || !jump.Fits(before) || (before & HoleBit(jump.From)) == 0 ||
+                !reachable[Slot(before)])
+                continue;
+            for (int earlier = 0; earlier < LandingHoles; ++earlier) {
+                const int was = moves[StateOf(before, earlier)];
+                if (was != Unreached && was + (jump.From == earlier ? 0 : 1) == count) return {jump, earlier};
+            }
+        }
+        return {Jumps.front(), 0}; // not reached: see above
+    };
+    // A game that takes the fewest moves, found backwards from its end.
     const auto GameTo = [&](Mask board, int landed) {
         std::vector<const Jump*> path;
         while (board != start || landed != 0) {
-            const int count = moves[StateOf(board, landed)];
-            const auto step = [&]() -> std::pair<const Jump*, int> {
-                for (const Jump& jump : Jumps) {
-                    const Mask before = board ^ jump.Flip();
-                    if (jump.To != landed || !jump.Fits(before) || (before & HoleBit(jump.From)) == 0 ||
-                        !reachable[Slot(before)])
-                        continue;
-                    for (int earlier = 0; earlier < LandingHoles; ++earlier) {
-                        const int was = moves[StateOf(before, earlier)];
-                        if (was != Unreached && was + (jump.From == earlier ? 0 : 1) == count) return {&jump, earlier};
-                    }
-                }
-                return {nullptr, 0};
-            }();
-            path.push_back(step.first);
-            board ^= step.first->Flip();
-            landed = step.second;
+            const auto [jump, earlier] = StepBack(board, landed);
+            path.push_back(&jump);
+            board ^= jump.Flip();
+            landed = earlier;
         }
         std::string text;
         for (auto jump = path.rbegin(); jump != path.rend(); ++jump) AppendMove(text, **jump);

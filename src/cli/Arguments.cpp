@@ -93,10 +93,11 @@ struct CommandOption {
     std::string_view Takes; // what its value is called, empty for none
 };
 
-constexpr std::array<CommandOption, 8> Commands{{
+constexpr std::array<CommandOption, 9> Commands{{
     {"--from", Command::From, "a position"},
     {"--hint", Command::Hint, "a position"},
     {"--fewest", Command::Fewest, "a hole"},
+    {"--solve", Command::Solve, "a position"},
     {"--show", Command::Show, "a result line"},
     {"--stats", Command::Stats, {}},
     {"--help", Command::Help, {}},

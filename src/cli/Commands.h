@@ -20,14 +20,23 @@ struct Context {
     Progress& Watch;
 };
 
+// What the searches that cannot go through every position may use and aim for.
+struct SearchGoal {
+    std::optional<int> Finish; // --finish: the hole of the last peg
+    std::uint64_t Memory = 0;  // the limit on what they hold, in bytes
+};
+
 // HOLE and --from: every finished position reachable from `start`, in list order.
 int ListCommand(const Context& context, std::uint64_t start);
 
 // --hint: every jump from `position`, best first.
 int HintCommand(const Context& context, std::uint64_t position);
 
-// --fewest: the fewest moves to one peg, for every hole it can end in.
-int FewestCommand(const Context& context, std::uint64_t start);
+// --fewest: the fewest moves to one peg, for every hole it can end in, or for the finish asked for.
+int FewestCommand(const Context& context, std::uint64_t start, const SearchGoal& goal);
+
+// --solve: one game from `position` that leaves one peg.
+int SolveCommand(const Context& context, std::uint64_t position, const SearchGoal& goal);
 
 // --show: the boards of a replayed line, and with a picture file the same as a drawing.
 int ShowCommand(const Context& context, std::string_view line, std::optional<std::string_view> picture);

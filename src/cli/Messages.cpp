@@ -8,6 +8,12 @@ int Refuse(std::ostream& err, std::string_view reason)
     return BadInput;
 }
 
+int NoSuchGame(std::ostream& err, std::string_view reason)
+{
+    err << "pegmoor-solve: " << reason << '\n';
+    return NoGame;
+}
+
 int Fail(std::ostream& err, std::string_view reason)
 {
     err << "pegmoor-solve: " << reason << '\n';

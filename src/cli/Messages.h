@@ -8,6 +8,10 @@ namespace pegmoor::cli {
 inline constexpr int Done = 0;
 inline constexpr int Failed = 1;   // the work could not be finished, an output not written
 inline constexpr int BadInput = 2; // the arguments were wrong; nothing was done
+inline constexpr int NoGame = 3;   // the position cannot be played to what was asked
+
+// Says on `err` why no game does what was asked and gives NoGame.
+int NoSuchGame(std::ostream& err, std::string_view reason);
 
 // Says on `err` what was wrong with the arguments, points to --help and gives BadInput.
 int Refuse(std::ostream& err, std::string_view reason);

@@ -76,15 +76,34 @@ ParsedPosition ParseMoves(std::string_view text, BoardChoice choice)
 
 } // namespace
 
-ParsedPosition ParseHole(std::string_view text, BoardChoice board)
+namespace {
+
+int HoleNumber(std::string_view text, int rows)
 {
-    const int holes = shape::Holes(board.Rows);
     int hole = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hole);
     if (text.empty() || !IsDigit(text.front()) || error != std::errc{} || end != text.data() + text.size() ||
-        hole < 1 || hole > holes)
-        return {0, "the hole must be a number from 1 to " + std::to_string(holes) + ", not " + Quoted(text)};
+        hole < 1 || hole > shape::Holes(rows))
+        return 0;
+    return hole;
+}
+
+} // namespace
+
+ParsedPosition ParseHole(std::string_view text, BoardChoice board)
+{
+    const int hole = HoleNumber(text, board.Rows);
+    if (hole == 0)
+        return {0, "the hole must be a number from 1 to " + std::to_string(shape::Holes(board.Rows)) + ", not " + Quoted(text)};
     return {Full(board.Rows) & ~Bit(hole), {}};
+}
+
+ParsedFinish ParseFinish(std::string_view text, BoardChoice board)
+{
+    const int hole = HoleNumber(text, board.Rows);
+    if (hole == 0)
+        return {0, "the finish must be a hole from 1 to " + std::to_string(shape::Holes(board.Rows)) + ", not " + Quoted(text)};
+    return {hole, {}};
 }
 
 ParsedPosition ParsePosition(std::string_view text, BoardChoice board)

@@ -22,6 +22,13 @@ struct BoardChoice {
 // A hole number of the board: the start with that hole empty.
 ParsedPosition ParseHole(std::string_view text, BoardChoice board = {});
 
+// --finish: the hole the last peg is to end in.
+struct ParsedFinish {
+    int Hole = 0;
+    std::string Error; // empty when the text is a hole of the board
+};
+ParsedFinish ParseFinish(std::string_view text, BoardChoice board = {});
+
 // One of three forms:
 // - a hole number: the start with that hole empty;
 // - a move text, with or without its [n] count (*3W1*10SE3): the position

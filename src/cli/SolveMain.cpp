@@ -1,6 +1,7 @@
 #include "SolveMain.h"
 
 #include "Arguments.h"
+#include "Budget.h"
 #include "Commands.h"
 #include "Exhaustive.h"
 #include "Geometry.h"
@@ -54,6 +55,12 @@ int SolveMain(std::span<const std::string_view> args, std::ostream& out, std::os
         return ParseHole(text, board);
     };
     const auto list = [&](std::uint64_t start) { return ListCommand(context, start); };
+    SearchGoal goal{std::nullopt, call.Memory.value_or(DefaultMemoryLimit())};
+    if (call.Finish) {
+        const ParsedFinish finish = ParseFinish(*call.Finish, board);
+        if (!finish.Error.empty()) return Refuse(err, finish.Error);
+        goal.Finish = finish.Hole;
+    }
 
     switch (call.What) {
     case Command::List: return WithPosition(FromHole(call.Value), err, list);
@@ -62,8 +69,11 @@ int SolveMain(std::span<const std::string_view> args, std::ostream& out, std::os
         return WithPosition(ParsePosition(call.Value, board), err,
                             [&](std::uint64_t position) { return HintCommand(context, position); });
     case Command::Fewest:
-        return WithPosition(FromHole(call.Value), err, [&](std::uint64_t start) { return FewestCommand(context, start); });
-    case Command::Solve: return Refuse(err, "--solve is not ready");
+        return WithPosition(FromHole(call.Value), err,
+                            [&](std::uint64_t start) { return FewestCommand(context, start, goal); });
+    case Command::Solve:
+        return WithPosition(ParsePosition(call.Value, board), err,
+                            [&](std::uint64_t position) { return SolveCommand(context, position, goal); });
     case Command::Show: return ShowCommand(context, call.Value, call.Picture);
     case Command::Stats: return StatsCommand(context);
     case Command::Help: out << HelpText(); return Done;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace pegmoor {
+
+// The memory that a search may take for its tables. A table asks before it
+// grows, and a search that would pass the limit stops with what it has
+// proved, instead of the machine swapping or killing it.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(std::uint64_t limit) : limit_(limit) {}
+
+    std::uint64_t Limit() const { return limit_; }
+    std::uint64_t Used() const { return used_; }
+
+    bool Take(std::uint64_t bytes)
+    {
+        if (bytes > limit_ || used_ > limit_ - bytes) return false;
+        used_ += bytes;
+        return true;
+    }
+    void Give(std::uint64_t bytes) { used_ -= bytes < used_ ? bytes : used_; }
+
+private:
+    std::uint64_t limit_;
+    std::uint64_t used_ = 0;
+};
+
+// Thrown by a table that the budget does not let grow.
+class MemoryLimitReached : public std::runtime_error {
+public:
+    MemoryLimitReached() : std::runtime_error("the memory limit is reached") {}
+};
+
+// Half of the memory this process may use: of the machine's, or of a
+// container's limit when that is smaller.
+std::uint64_t DefaultMemoryLimit();
+
+// 1536 MiB as "1.5 GB".
+std::string DescribeBytes(std::uint64_t bytes);
+
+} // namespace pegmoor

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Budget.h"
+
+#include <cstdint>
+#include <bit>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// Positions in open addressing, for the searches of large boards. A position
+// is a mask whose top eight bits are free (a board has at most 55 holes,
+// bits 1 to 55): they hold a small number of the table's user, such as a
+// depth. An entry may carry a value beside it. The table grows when it is
+// 70 % full, asking its budget first.
+
+namespace pegmoor {
+
+struct NoValue {};
+
+template <typename Value = NoValue>
+class PositionTable {
+public:
+    static constexpr std::uint64_t MaskBits = (std::uint64_t{1} << 56) - 1;
+    static constexpr bool Valued = !std::is_same_v<Value, NoValue>;
+
+    explicit PositionTable(MemoryBudget& budget, std::size_t capacity = 1 << 12) : budget_(budget)
+    {
+        Allocate(capacity);
+    }
+    ~PositionTable() { budget_.Give(Bytes()); }
+    PositionTable(const PositionTable&) = delete;
+    PositionTable& operator=(const PositionTable&) = delete;
+
+    struct Entry {
+        std::uint64_t* Key; // the mask, and the tag in the top byte
+        Value* Data;
+        std::uint8_t Tag() const { return static_cast<std::uint8_t>(*Key >> 56); }
+        void SetTag(std::uint8_t tag) { *Key = (*Key & MaskBits) | std::uint64_t{tag} << 56; }
+    };
+
+    // The entry of `mask`, or one with a null key.
+    Entry Find(std::uint64_t mask)
+    {
+        for (std::size_t at = Home(mask);; at = (at + 1) & (capacity_ - 1)) {
+            if (keys_[at] == 0) return Entry{nullptr, nullptr};
+            if ((keys_[at] & MaskBits) == mask) return EntryAt(at);
+        }
+    }
+
+    // Asks the processor to fetch the slot where `mask` starts its probe.
+    void Prefetch(std::uint64_t mask) const { __builtin_prefetch(&keys_[Home(mask)]); }
+
+    // The entry of `mask`, made with `tag` if it was not there; and whether it was made.
+    std::pair<Entry, bool> Insert(std::uint64_t mask, std::uint8_t tag)
+    {
+        if ((size_ + 1) * 10 > capacity_ * 7) Grow();
+        for (std::size_t at = Home(mask);; at = (at + 1) & (capacity_ - 1)) {
+            if (keys_[at] == 0) {
+                keys_[at] = mask | std::uint64_t{tag} << 56;
+                if constexpr (Valued) values_[at] = Value{};
+                ++size_;
+                return {EntryAt(at), true};
+            }
+            if ((keys_[at] & MaskBits) == mask) return {EntryAt(at), false};
+        }
+    }
+
+    std::size_t size() const { return size_; }
+    std::uint64_t Bytes() const { return capacity_ * (sizeof(std::uint64_t) + (Valued ? sizeof(Value) : 0)); }
+
+    // Calls visit(mask, tag, value) for every entry.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (std::size_t at = 0; at < capacity_; ++at) {
+            if (keys_[at] == 0) continue;
+            if constexpr (Valued) visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> 56), values_[at]);
+            else visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> 56));
+        }
+    }
+
+private:
+    std::size_t Home(std::uint64_t mask) const
+    {
+        return static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+
+    Entry EntryAt(std::size_t at)
+    {
+        if constexpr (Valued) return Entry{&keys_[at], &values_[at]};
+        else return Entry{&keys_[at], nullptr};
+    }
+
+    void Allocate(std::size_t capacity)
+    {
+        const std::uint64_t bytes = capacity * (sizeof(std::uint64_t) + (Valued ? sizeof(Value) : 0));
+        if (!budget_.Take(bytes)) throw MemoryLimitReached();
+        keys_ = std::make_unique<std::uint64_t[]>(capacity);
+        if constexpr (Valued) values_ = std::make_unique_for_overwrite<Value[]>(capacity);
+        capacity_ = capacity;
+        shift_ = 64 - std::countr_zero(capacity);
+        size_ = 0;
+    }
+
+    void Grow()
+    {
+        auto keys = std::move(keys_);
+        auto values = std::move(values_);
+        const std::size_t old = capacity_;
+        const std::uint64_t oldBytes = Bytes();
+        Allocate(old * 2); // both live for the move: counted so
+        for (std::size_t at = 0; at < old; ++at) {
+            if (keys[at] == 0) continue;
+            std::size_t to = Home(keys[at] & MaskBits);
+            while (keys_[to] != 0) to = (to + 1) & (capacity_ - 1);
+            keys_[to] = keys[at];
+            if constexpr (Valued) values_[to] = values[at];
+            ++size_;
+        }
+        budget_.Give(oldBytes);
+    }
+
+    MemoryBudget& budget_;
+    std::unique_ptr<std::uint64_t[]> keys_;
+    std::unique_ptr<std::conditional_t<Valued, Value, char>[]> values_;
+    std::size_t capacity_ = 0;
+    int shift_ = 0;
+    std::size_t size_ = 0;
+};
+
+} // namespace pegmoor

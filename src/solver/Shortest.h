@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Budget.h"
+#include "Progress.h"
+
+#include <cstdint>
+#include <string>
+
+// The fewest moves from a position to one peg in a given hole, on a board of
+// any size, without going through every position: for the boards where that
+// cannot be done.
+
+namespace pegmoor {
+
+struct Shortest {
+    enum class Kind { Found, Impossible, OutOfMemory };
+    Kind What = Kind::Impossible;
+    int Moves = 0;    // found: the fewest moves
+    int AtLeast = 0;  // the fewest moves proved possible at all; when found, Moves
+    int Best = 0;     // the moves of the best game found, 0 when none
+    std::string Line; // the best game found, as a result line from the start on
+    std::string Why;  // when impossible or stopped: the reason
+};
+
+// A guided search first finds a good game, an upper bound. Then depth-first
+// searches, each allowed one move more than the last, prove the lower bound
+// move by move, cut short by the positions stored backwards from the finish:
+// every game of M moves passes, after its first a moves, through a position
+// that the first a moves reach and from which M - a moves reach the finish.
+// The first search that finds a game finds one of the fewest moves; when the
+// bounds meet first, the guided game is one.
+template <int Rows>
+Shortest ShortestGame(std::uint64_t start, int finish, MemoryBudget& budget, Progress& progress = Silent());
+
+} // namespace pegmoor

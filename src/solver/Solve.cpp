@@ -1,0 +1,161 @@
+#include "Solve.h"
+
+#include "Chains.h"
+#include "Classes.h"
+#include "PositionTable.h"
+#include "ResultLine.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace pegmoor {
+
+namespace {
+
+// A depth-first search through the jumps, remembering the positions from
+// which every game was tried and failed. Which jump comes first matters more
+// than anything: the jumps that leave the fewest pegs on the corners and the
+// edges, which are the hardest to clear, go first. The time such a search
+// takes varies wildly with small changes of the order, so it runs with a
+// budget of positions that grows from run to run, each run breaking ties in
+// the order another way, until one finds a game or one has tried them all.
+template <int Rows>
+class Search {
+public:
+    using Mask = std::uint64_t;
+    using Table = JumpTable<Rows>;
+
+    Search(Mask target, bool anyPeg, MemoryBudget& budget, Progress& progress)
+        : target_(target), anyPeg_(anyPeg), failed_(budget), budget_(budget), progress_(progress)
+    {
+        using Shape = Geometry<Rows>;
+        for (int hole = 1; hole <= Shape::Holes; ++hole) {
+            const int row = Shape::Row(hole);
+            const int column = Shape::Column(hole);
+            if (row == 1 || column == 1 || row + column - 1 == Rows) edge_ |= Mask{1} << hole;
+            if ((row == 1 && (column == 1 || column == Rows)) || row == Rows) corner_ |= Mask{1} << hole;
+        }
+        if (!anyPeg_) corner_ &= ~target_;
+    }
+
+    // True when a game is found (its jumps in Path), false when every game was tried.
+    bool Run(Mask start)
+    {
+        for (std::uint64_t allowance = 20000;; allowance += allowance / 2, ++round_) {
+            nodes_ = 0;
+            allowance_ = allowance;
+            stopped_ = false;
+            path_.clear();
+            if (Explore(start)) return true;
+            if (!stopped_) return false;
+        }
+    }
+
+    const std::vector<std::uint8_t>& Path() const { return path_; }
+
+private:
+    bool Done(Mask board) const { return anyPeg_ ? std::has_single_bit(board) : board == target_; }
+
+    int Score(Mask board, std::size_t jump) const
+    {
+        const int score = std::popcount(board & edge_) * 4 + std::popcount(board & corner_) * 8;
+        if (round_ == 0) return score * 1024;
+        // Later runs break ties by a hash of the run and the jump.
+        std::uint32_t mix = (round_ * 2654435761u) ^ (static_cast<std::uint32_t>(jump) * 40503u);
+        mix ^= mix >> 13;
+        mix *= 0x5bd1e995u;
+        mix ^= mix >> 15;
+        return score * 1024 + static_cast<int>(mix & 1023);
+    }
+
+    bool Explore(Mask board)
+    {
+        if (Done(board)) return true;
+        if (std::has_single_bit(board) || failed_.Find(board).Key != nullptr) return false;
+        if (++nodes_ > allowance_) {
+            stopped_ = true;
+            return false;
+        }
+        if ((++seen_ & 0xFFFFF) == 0)
+            progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(), {}});
+
+        std::array<std::pair<int, std::uint8_t>, Table::Count> moves{};
+        std::size_t count = 0;
+        for (std::size_t j = 0; j < Table::All.size(); ++j) {
+            const Jump& jump = Table::All[j];
+            if (!jump.Legal(board)) continue;
+            moves[count++] = {Score(board ^ jump.template Flip<Mask>(), j), static_cast<std::uint8_t>(j)};
+        }
+        std::stable_sort(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(count),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t m = 0; m < count; ++m) {
+            path_.push_back(moves[m].second);
+            if (Explore(board ^ Chains<Rows>::Flip(moves[m].second))) return true;
+            path_.pop_back();
+            if (stopped_) return false;
+        }
+        failed_.Insert(board, 0); // every game from here was tried
+        return false;
+    }
+
+    Mask target_;
+    bool anyPeg_;
+    Mask edge_ = 0;
+    Mask corner_ = 0;
+    PositionTable<> failed_;
+    MemoryBudget& budget_;
+    Progress& progress_;
+    std::vector<std::uint8_t> path_;
+    std::uint64_t nodes_ = 0;
+    std::uint64_t allowance_ = 0;
+    std::uint64_t seen_ = 0;
+    std::uint32_t round_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+template <int Rows>
+Solution SolvePosition(std::uint64_t position, std::optional<int> finish, MemoryBudget& budget, Progress& progress)
+{
+    using Sum = Classes<Rows>;
+    const PositionClass sum = Sum::Of(position);
+    const std::string from = "no game from this position leaves ";
+    if (finish) {
+        const std::string where = "its last peg in hole " + std::to_string(*finish);
+        if (sum != Sum::WeightOf(*finish))
+            return {Solution::Kind::Impossible, {},
+                    from + where + ": the position's class is " + ClassName(sum) + " and a single peg in hole " +
+                        std::to_string(*finish) + " has class " + ClassName(Sum::WeightOf(*finish)) +
+                        "; no jump changes a position's class"};
+    } else if (sum == 0) {
+        return {Solution::Kind::Impossible, {},
+                from + "a single peg: the position's class is 0, which no single peg has; no jump changes a "
+                       "position's class"};
+    }
+
+    const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
+    try {
+        Search<Rows> search(target, !finish, budget, progress);
+        if (!search.Run(position))
+            return {Solution::Kind::Impossible, {},
+                    from + (finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg")) +
+                        ": every game from it was tried"};
+        return {Solution::Kind::Found, ResultLine(1, Chains<Rows>::Text(search.Path())), {}};
+    } catch (const MemoryLimitReached&) {
+        return {Solution::Kind::OutOfMemory, {},
+                "the memory limit (" + DescribeBytes(budget.Limit()) + ") stopped the search before it found a game"};
+    }
+}
+
+template Solution SolvePosition<4>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<5>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<6>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<7>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<8>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<9>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<10>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+
+} // namespace pegmoor

@@ -204,12 +204,12 @@ TEST(Cli, VersionNamesTheProgram)
 
 struct BadCall {
     std::vector<std::string> args;
-    const char* reason;
+    std::string reason;
 };
 
 TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
 {
-    const std::vector<BadCall> calls = {
+    std::vector<BadCall> calls = {
         {{}, "no argument given"},
         {{"0"}, "the hole must be a number from 1 to 15, not '0'"},
         {{"16"}, "the hole must be a number from 1 to 15, not '16'"},
@@ -265,14 +265,38 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--rows", "10", "--stats"},
          "a board of 10 rows has too many positions to go through them all: a hole, --from, --hint and --stats "
          "work up to 7 rows; --solve, --fewest and --show work on every size"},
+        {{"--rows", "9", "--hint", "1"},
+         "a board of 9 rows has too many positions to go through them all: a hole, --from, --hint and --stats "
+         "work up to 7 rows; --solve, --fewest and --show work on every size"},
+        {{"--solve"}, "--solve needs a position"},
+        {{"--solve", "16"}, "the hole must be a number from 1 to 15, not '16'"},
+        {{"--rows", "8", "--solve", "o/oo/ooo/oooo/.oooo"},
+         "the picture 'o/oo/ooo/oooo/.oooo' has 15 marks: that is a board of 5 rows, not of 8; use --rows 5"},
+        {{"--solve", "o/oo/ooo/oooo/ooooo/oooooo/ooooooo/.ooooooo"},
+         "the picture 'o/oo/ooo/oooo/ooooo/oooooo/ooooooo/.ooooooo' has 36 marks: that is a board of 8 rows; add "
+         "--rows 8"},
+        {{"--fewest", "3", "--finish"}, "--finish needs a hole"},
+        {{"--fewest", "3", "--finish", "0"}, "the finish must be a hole from 1 to 15, not '0'"},
+        {{"--fewest", "3", "--finish", "16"}, "the finish must be a hole from 1 to 15, not '16'"},
+        {{"--rows", "10", "--solve", "1", "--finish", "56"}, "the finish must be a hole from 1 to 55, not '56'"},
+        {{"--solve", "3", "--finish", "x"}, "the finish must be a hole from 1 to 15, not 'x'"},
+        {{"--solve", "3", "--finish", "1", "--finish", "1"}, "--finish is given twice"},
+        {{"3", "--finish", "1"}, "--finish goes with --fewest and --solve only"},
+        {{"--hint", "3", "--finish", "1"}, "--finish goes with --fewest and --solve only"},
+        {{"--show", "[13]*3W1", "--finish", "1"}, "--finish goes with --fewest and --solve only"},
+        {{"--finish", "1"}, "--finish needs --fewest or --solve"},
+        {{"--solve", "3", "--memory"}, "--memory needs a size"},
+        {{"--stats", "--memory", "4G"}, "--memory goes with --fewest and --solve only"},
     };
+    for (const std::string size : {"", "0", "4X", "4GG", "G", "-1G", "1.5G", "4 G", "99999999999T"})
+        calls.push_back({{"--solve", "3", "--memory", size},
+                         "the memory limit must be a size such as 4G, 512M or 800000000 (bytes), not '" + size + "'"});
     for (const auto& call : calls) {
         const Outcome run = Solve(call.args);
         SCOPED_TRACE(call.reason);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string("pegmoor-solve: ") + call.reason +
-                               "\nTry 'pegmoor-solve --help' for more information.\n");
+        EXPECT_EQ(run.err, "pegmoor-solve: " + call.reason + "\nTry 'pegmoor-solve --help' for more information.\n");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "JumpTable.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -33,14 +34,18 @@ public:
         Extend(board, peg, path, 0, emit);
     }
 
-    // Every chain that could have brought the peg on `peg` to `board`, taken
-    // back: emit(before, started, jumps) with `before` the position before
-    // the chain, `started` the hole it left, and its jumps in reverse order.
+    // Every way a chain could have brought the peg on `peg` to `board`,
+    // taken back: emit(before, started) with `before` the position before
+    // the chain and `started` the hole it left, each pair once. On a board
+    // with few pegs, many chains lead back to the same pair (the peg can
+    // wind through the empty holes in countless orders), so the pairs met
+    // are remembered for the call.
     template <typename Emit>
     static void Backward(Mask board, int peg, Emit&& emit)
     {
-        std::array<std::uint8_t, LongestChain> path{};
-        Retract(board, peg, path, 0, emit);
+        thread_local States met;
+        met.Clear();
+        Retract(board, peg, met, emit);
     }
 
     static Mask Flip(int jump) { return Table::All[static_cast<std::size_t>(jump)].template Flip<Mask>(); }
@@ -77,17 +82,58 @@ private:
         }
     }
 
+    // A set of (position, hole) pairs, cleared in time proportional to its use.
+    class States {
+    public:
+        void Clear()
+        {
+            for (const std::size_t at : used_) slots_[at] = 0;
+            used_.clear();
+        }
+        // False if the pair was there.
+        bool Insert(Mask board, int hole)
+        {
+            if ((used_.size() + 1) * 2 > slots_.size()) Grow();
+            const Mask key = board | Mask{static_cast<std::uint64_t>(hole)} << 58;
+            for (std::size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
+                if (slots_[at] == key) return false;
+                if (slots_[at] == 0) {
+                    slots_[at] = key;
+                    used_.push_back(at);
+                    return true;
+                }
+            }
+        }
+
+    private:
+        std::size_t Home(Mask key) const
+        {
+            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(slots_.size())));
+        }
+        void Grow()
+        {
+            std::vector<Mask> keys;
+            for (const std::size_t at : used_) keys.push_back(slots_[at]);
+            slots_.assign(std::max<std::size_t>(slots_.size() * 2, 256), 0);
+            used_.clear();
+            for (const Mask key : keys) Insert(key & ((Mask{1} << 58) - 1), static_cast<int>(key >> 58));
+        }
+
+        std::vector<Mask> slots_;
+        std::vector<std::size_t> used_;
+    };
+
     template <typename Emit>
-    static void Retract(Mask board, int peg, std::array<std::uint8_t, LongestChain>& path, std::size_t length, Emit& emit)
+    static void Retract(Mask board, int peg, States& met, Emit& emit)
     {
         for (const std::uint8_t index : Into()[static_cast<std::size_t>(peg)]) {
             const Jump& jump = Table::All[index];
             const Mask flip = jump.template Flip<Mask>();
             if ((board & flip) != (Mask{1} << jump.To)) continue; // the peg back, the peg taken back
             const Mask before = board ^ flip;
-            path[length] = index;
-            emit(before, jump.From, std::span<const std::uint8_t>(path.data(), length + 1));
-            Retract(before, jump.From, path, length + 1, emit);
+            if (!met.Insert(before, jump.From)) continue;
+            emit(before, jump.From);
+            Retract(before, jump.From, met, emit);
         }
     }
 };

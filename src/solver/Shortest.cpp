@@ -390,12 +390,12 @@ private:
         for (const Mask board : newest_) {
             const Mask starts = *back_.Find(board).Data;
             for (Mask pegs = board & ~starts; pegs != 0; pegs &= pegs - 1) {
-                Moves::Backward(board, std::countr_zero(pegs), [&](Mask before, int from, std::span<const std::uint8_t>) {
+                Moves::Backward(board, std::countr_zero(pegs), [&](Mask before, int from) {
                     back_.Prefetch(before);
                     batch.push_back(Back{before, from});
+                    if (batch.size() == 64) store();
                 });
             }
-            if (batch.size() >= 64) store();
         }
         store();
         const std::uint64_t bytes = next.capacity() * sizeof(Mask);

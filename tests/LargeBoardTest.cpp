@@ -1,0 +1,256 @@
+// The searches for the boards too large to go through: one game to a single
+// peg from a position, and the fewest moves between a start and a finish.
+// Every line is replayed on the test's own lattice; which games exist is
+// checked against the position classes worked out here and against the
+// level model of the fewest moves.
+
+#include "Budget.h"
+#include "Engine.h"
+#include "Games.h"
+#include "Shortest.h"
+#include "Solve.h"
+#include "SolveRun.h"
+#include "Triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using triangle::Board;
+using triangle::Lattice;
+
+constexpr std::uint64_t Plenty = std::uint64_t{1} << 30;
+
+// Whether a position could end with one peg in `hole`: give each hole the
+// residue of (column - row) mod 3 and count the pegs of each residue. The
+// three holes of a jump have the three residues, and a jump empties two of
+// them and fills the third: it flips all three parities. A position and a
+// single peg must agree on the parities, or differ in all three.
+bool ClassesAllow(Board board, int hole, const Lattice& on)
+{
+    std::array<int, 3> parity{};
+    for (int h = 1; h <= on.Holes(); ++h) {
+        const triangle::Point p = on.At(h);
+        if ((board >> h & 1) != 0) parity[static_cast<std::size_t>(((p.x - p.y) % 3 + 3) % 3)] ^= 1;
+    }
+    const triangle::Point end = on.At(hole);
+    std::array<int, 3> single{};
+    single[static_cast<std::size_t>(((end.x - end.y) % 3 + 3) % 3)] = 1;
+    const bool same = parity == single;
+    const bool flipped = parity[0] != single[0] && parity[1] != single[1] && parity[2] != single[2];
+    return same || flipped;
+}
+
+bool ClassesAllowOnePeg(Board board, const Lattice& on)
+{
+    for (int hole = 1; hole <= on.Holes(); ++hole)
+        if (ClassesAllow(board, hole, on)) return true;
+    return false;
+}
+
+// Where a line from `from` leaves its pegs, played here; nothing when a jump is not legal.
+std::optional<Board> End(const std::string& line, Board from, const Lattice& on)
+{
+    if (games::MovesOf(line, on).empty() && line != "[1]") return std::nullopt;
+    return games::Play(line, from, on);
+}
+
+template <int Rows>
+pegmoor::Solution SolveOn(Board from, std::optional<int> finish = std::nullopt, std::uint64_t memory = Plenty)
+{
+    pegmoor::MemoryBudget budget(memory);
+    return pegmoor::SolvePosition<Rows>(from, finish, budget);
+}
+
+template <int Rows>
+pegmoor::Shortest ShortestOn(Board from, int finish, std::uint64_t memory = Plenty)
+{
+    pegmoor::MemoryBudget budget(memory);
+    return pegmoor::ShortestGame<Rows>(from, finish, budget);
+}
+
+template <int Rows>
+void SolveEveryStart()
+{
+    const Lattice& on = Lattice::Of(Rows);
+    int solved = 0;
+    for (int hole = 1; hole <= on.Holes(); ++hole) {
+        SCOPED_TRACE("hole " + std::to_string(hole));
+        const Board start = on.Start(hole);
+        const pegmoor::Solution found = SolveOn<Rows>(start);
+        if (!ClassesAllowOnePeg(start, on)) {
+            EXPECT_EQ(found.What, pegmoor::Solution::Kind::Impossible);
+            EXPECT_NE(found.Why.find("class"), std::string::npos) << found.Why;
+            EXPECT_EQ(found.Line, "");
+            continue;
+        }
+        ASSERT_EQ(found.What, pegmoor::Solution::Kind::Found) << found.Why;
+        const auto end = End(found.Line, start, on);
+        ASSERT_TRUE(end.has_value()) << found.Line;
+        EXPECT_EQ(games::PegCount(*end), 1) << found.Line;
+        EXPECT_TRUE(found.Line.starts_with("[1]*")) << found.Line;
+        ++solved;
+    }
+    // On 10 rows the starts with c - r divisible by 3 have the class of no single peg.
+    EXPECT_EQ(solved, Rows == 10 ? 36 : on.Holes());
+}
+
+TEST(Solve, EveryStartOfEightNineAndTenRowsThatTheClassesAllow)
+{
+    SolveEveryStart<8>();
+    SolveEveryStart<9>();
+    SolveEveryStart<10>();
+}
+
+TEST(Solve, SevenRowsLeaveEighteenStartsThatCanEndWithOnePeg)
+{
+    const Lattice& on = Lattice::Of(7);
+    int allowed = 0;
+    for (int hole = 1; hole <= on.Holes(); ++hole) allowed += ClassesAllowOnePeg(on.Start(hole), on) ? 1 : 0;
+    EXPECT_EQ(allowed, 18);
+}
+
+TEST(Solve, AFinishIsReachedExactlyWhenTheModelReachesIt)
+{
+    for (const int rows : {4, 5}) {
+        const Lattice& on = Lattice::Of(rows);
+        for (int hole = 1; hole <= on.Holes(); ++hole) {
+            const Board start = on.Start(hole);
+            const auto fewest = games::FewestMoves(start, on);
+            for (int finish = 1; finish <= on.Holes(); ++finish) {
+                SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(hole) + " to " + std::to_string(finish));
+                const pegmoor::Solution found = rows == 4 ? SolveOn<4>(start, finish) : SolveOn<5>(start, finish);
+                if (!fewest.contains(finish)) {
+                    EXPECT_EQ(found.What, pegmoor::Solution::Kind::Impossible);
+                    EXPECT_FALSE(found.Why.empty());
+                    continue;
+                }
+                ASSERT_EQ(found.What, pegmoor::Solution::Kind::Found) << found.Why;
+                EXPECT_EQ(End(found.Line, start, on), triangle::Bit(finish)) << found.Line;
+            }
+        }
+    }
+}
+
+TEST(Solve, FromAnyPositionTheSameGameEachTime)
+{
+    // A position part of the way through a game of 8 rows: the line starts there.
+    const Lattice& on = Lattice::Of(8);
+    const Board from = *games::Play("*22SW9*1NE16*31SW22*22SW9*18NW27", on.Start(9), on);
+    const pegmoor::Solution first = SolveOn<8>(from, 9);
+    ASSERT_EQ(first.What, pegmoor::Solution::Kind::Found) << first.Why;
+    EXPECT_EQ(End(first.Line, from, on), triangle::Bit(9)) << first.Line;
+    EXPECT_EQ(SolveOn<8>(from, 9).Line, first.Line);
+
+    // One peg already: nothing to do, if it stands where it is asked to.
+    EXPECT_EQ(SolveOn<8>(triangle::Bit(5)).Line, "[1]");
+    EXPECT_EQ(SolveOn<8>(triangle::Bit(5), 6).What, pegmoor::Solution::Kind::Impossible);
+}
+
+TEST(Solve, TheMemoryLimitStopsTheSearch)
+{
+    const pegmoor::Solution stopped = SolveOn<10>(Lattice::Of(10).Start(2), std::nullopt, 1000);
+    EXPECT_EQ(stopped.What, pegmoor::Solution::Kind::OutOfMemory);
+    EXPECT_NE(stopped.Why.find("memory limit"), std::string::npos) << stopped.Why;
+}
+
+// The fewest moves between a start and a finish, against the level model.
+void ExpectFewest(int rows, Board start, int finish, const pegmoor::Shortest& got, const std::map<int, int>& model)
+{
+    const Lattice& on = Lattice::Of(rows);
+    SCOPED_TRACE(std::to_string(rows) + " rows, to " + std::to_string(finish));
+    if (!model.contains(finish)) {
+        EXPECT_EQ(got.What, pegmoor::Shortest::Kind::Impossible);
+        EXPECT_NE(got.Why.find(std::to_string(finish)), std::string::npos) << got.Why;
+        return;
+    }
+    ASSERT_EQ(got.What, pegmoor::Shortest::Kind::Found) << got.Why;
+    EXPECT_EQ(got.Moves, model.at(finish));
+    EXPECT_EQ(End(got.Line, start, on), triangle::Bit(finish)) << got.Line;
+    EXPECT_EQ(games::MoveCount(got.Line, on), got.Moves) << got.Line;
+}
+
+TEST(Shortest, EveryStartAndFinishOfFourAndFiveRowsAsTheModel)
+{
+    for (const int rows : {4, 5}) {
+        const Lattice& on = Lattice::Of(rows);
+        for (int hole = 1; hole <= on.Holes(); ++hole) {
+            const Board start = on.Start(hole);
+            const auto model = games::FewestMoves(start, on);
+            for (int finish = 1; finish <= on.Holes(); ++finish)
+                ExpectFewest(rows, start, finish, rows == 4 ? ShortestOn<4>(start, finish) : ShortestOn<5>(start, finish),
+                             model);
+        }
+    }
+}
+
+TEST(Shortest, SixRowsAsTheExhaustiveSearch)
+{
+    // One start of each kind that the triangle's symmetries tell apart.
+    const Lattice& on = Lattice::Of(6);
+    for (const int hole : {1, 2, 3, 7, 8, 9}) {
+        const Board start = on.Start(hole);
+        std::map<int, int> exhaustive;
+        for (const auto& finish : engine::Fewest(6, start)) exhaustive[finish.Hole] = finish.Moves;
+        for (int finish = 1; finish <= on.Holes(); ++finish) ExpectFewest(6, start, finish, ShortestOn<6>(start, finish), exhaustive);
+    }
+    // The published figure: hole 9 empty to a last peg in hole 9 in 9 moves.
+    EXPECT_EQ(ShortestOn<6>(on.Start(9), 9).Moves, 9);
+}
+
+TEST(Shortest, LatePositionsOfEightAndTenRowsAsTheModel)
+{
+    // Positions from the second half of games to one peg, where the model
+    // goes through every position.
+    struct Late {
+        int Rows;
+        int Empty;
+        std::string Moves;
+        int Finish;
+    };
+    const std::vector<Late> cases = {
+        {8, 9,
+         "*22SW9*1NE16*31SW22*22SW9*18NW27*5NW18*25W23*23SE12*12NE25*33SW24*24NW31*31SW22*3W1*1NE16*16NE27*21W19*7W5*5W3"
+         "*3NE18*18E20*20NW29*36SE33",
+         9},
+        {10, 2,
+         "*4W2*1E3*6W4*3E5*8W6*10W8*5E7*7E9*20SE3*35SW20*11NE28*46SW35*35SW20*53SW46*14W12*27SW8*9W7*40SE27*19NW34"
+         "*49SE40*34NW45*54SE49*45NW52*33SE18*7NE26*16NE33*38SE25*33SW16*47SE38*52SW43*37NE48*46SE37*29SE14*20E22"
+         "*3NW20*23W21*20E22*14NW29*37SW22*36SW21*44SE33",
+         0},
+    };
+    for (const Late& late : cases) {
+        const Lattice& on = Lattice::Of(late.Rows);
+        const Board from = *games::Play(late.Moves, on.Start(late.Empty), on);
+        // Another cut through the same game: the model from a few moves on.
+        const auto model = games::FewestMoves(from, on);
+        ASSERT_FALSE(model.empty());
+        for (const auto& [finish, moves] : model) {
+            if (late.Finish != 0 && finish != late.Finish) continue;
+            const auto got = late.Rows == 8 ? ShortestOn<8>(from, finish) : ShortestOn<10>(from, finish);
+            ExpectFewest(late.Rows, from, finish, got, model);
+        }
+    }
+}
+
+TEST(Shortest, TheMemoryLimitStopsWithTheBoundsSoFar)
+{
+    const Lattice& on = Lattice::Of(8);
+    const pegmoor::Shortest stopped = ShortestOn<8>(on.Start(9), 9, std::uint64_t{48} << 20);
+    ASSERT_EQ(stopped.What, pegmoor::Shortest::Kind::OutOfMemory);
+    EXPECT_NE(stopped.Why.find("memory limit"), std::string::npos) << stopped.Why;
+    // The published fewest is 13: what was proved stays below it, what was found above.
+    EXPECT_GE(stopped.AtLeast, 1);
+    EXPECT_LE(stopped.AtLeast, 13);
+    if (stopped.Best != 0) {
+        EXPECT_GE(stopped.Best, 13);
+        EXPECT_EQ(End(stopped.Line, on.Start(9), on), triangle::Bit(9)) << stopped.Line;
+        EXPECT_EQ(games::MoveCount(stopped.Line, on), stopped.Best);
+    }
+}
+
+} // namespace

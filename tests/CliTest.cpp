@@ -125,6 +125,78 @@ TEST(Cli, FewestTable)
     EXPECT_NE(rows.find("\t9\t"), std::string::npos);
 }
 
+TEST(Cli, FinishPicksOneRowOfTheFewest)
+{
+    // The published figure: on 6 rows, hole 9 empty to a last peg in hole 9 takes 9 moves.
+    const Outcome run = Solve({"--rows", "6", "--fewest", "9", "--finish", "9"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& finish : engine::Fewest(6, triangle::Lattice::Of(6).Start(9)))
+        if (finish.Hole == 9) {
+            EXPECT_EQ(run.out, "finish\tmoves\tline\n9\t9\t" + finish.Line + "\n");
+        }
+}
+
+TEST(Cli, NoGameExitsWithThreeAndSaysWhy)
+{
+    struct Impossible {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Impossible> calls = {
+        {{"--fewest", "1", "--finish", "2"},
+         "no game from the start leaves its last peg in hole 2: the start's class is 1 and a single peg in hole 2 "
+         "has class w; no jump changes a position's class"},
+        {{"--rows", "10", "--solve", "1"},
+         "no game from this position leaves a single peg: the position's class is 0, which no single peg has; no "
+         "jump changes a position's class"},
+        {{"--rows", "10", "--fewest", "1"},
+         "no game from the start leaves one peg: the start's class is 0, which no single peg has; no jump changes a "
+         "position's class"},
+        {{"--rows", "8", "--fewest", "9", "--finish", "1"},
+         "no game from the start leaves its last peg in hole 1: the start's class is w^2 and a single peg in hole 1 "
+         "has class 1; no jump changes a position's class"},
+        {{"--solve", "./../.../..../o...o"},
+         "no game from this position leaves a single peg: every game from it was tried"},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.reason);
+        const Outcome run = Solve(call.args);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "pegmoor-solve: " + call.reason + "\n");
+    }
+}
+
+TEST(Cli, SolveGivesALineThatShowReplaysToOnePeg)
+{
+    for (const auto& [rows, position] : std::vector<std::pair<int, std::string>>{{5, "3"}, {8, "9"}, {9, "20"}, {10, "2"}}) {
+        SCOPED_TRACE(position);
+        const Outcome run = Solve({"--rows", std::to_string(rows), "--solve", position});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(run.out.starts_with("[1]*")) << run.out;
+        const std::string line = run.out.substr(0, run.out.size() - 1);
+        const Outcome shown = Solve({"--rows", std::to_string(rows), "--show", line});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        const std::string last = shown.out.substr(shown.out.rfind('*'));
+        EXPECT_EQ(std::count(last.begin(), last.end(), 'o'), 1) << last;
+    }
+    // From a position part of the way: the line goes on from there, and ends where asked.
+    const Outcome from = Solve({"--solve", "*3W1*10SE3", "--finish", "13"});
+    ASSERT_EQ(from.status, 0) << from.err;
+    const auto end = games::Play(from.out.substr(0, from.out.size() - 1), *games::Play("*3W1*10SE3", triangle::StartBoard(1)));
+    EXPECT_EQ(end, triangle::Bit(13));
+}
+
+TEST(Cli, TheMemoryLimitStopsALargeSearchWithWhatItProved)
+{
+    const Outcome run = Solve({"--rows", "8", "--fewest", "9", "--finish", "9", "--memory", "48M"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("pegmoor-solve: the memory limit (48 MB) stopped the search on the way to hole 9: "
+                                    "it takes at least "))
+        << run.err;
+}
+
 TEST(Cli, StatsTable)
 {
     const Outcome run = Solve({"--stats"});

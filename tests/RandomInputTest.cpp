@@ -263,18 +263,21 @@ TEST(RandomInput, PictureFileNames)
 TEST(RandomInput, CommandLines)
 {
     Mutator mutate(5);
-    // No 7 among them: a search of 7 rows takes seconds.
     const std::vector<std::string> words = {"--from", "--hint", "--fewest", "--show", "--stats", "--help",
                                             "--version", "--picture", "-h", "3", "11", "o/oo/ooo/oooo/.oooo",
                                             "*3W1*10SE3", "[13]*3W1", "game.gif", "--", "-", "--rows", "--rows",
-                                            "4", "6", "10", "o/oo/ooo/oooo/ooooo/.ooooo"};
+                                            "4", "6", "10", "o/oo/ooo/oooo/ooooo/.ooooo", "--solve", "--finish",
+                                            "--finish", "--memory", "4G", "1k", "9"};
     for (int round = 0; round < Rounds / 3; ++round) {
-        std::vector<std::string> args(static_cast<std::size_t>(mutate.Pick(0, 4)));
+        std::vector<std::string> args(static_cast<std::size_t>(mutate.Pick(0, 5)));
         for (auto& arg : args) arg = mutate.Pick(0, 3) == 0 ? mutate.Mutate(mutate.OneOf(words)) : mutate.OneOf(words);
         // Nothing is written to files here, the full table of every start is left to its own test,
         // and so are the searches of 7 rows and more, which take seconds.
         const auto Has = [&](const char* word) { return std::find(args.begin(), args.end(), word) != args.end(); };
-        if (Has("--picture") || Has("--stats") || (Has("--rows") && !Has("4") && !Has("6"))) continue;
+        const auto rows = std::find(args.begin(), args.end(), "--rows");
+        const bool large = rows != args.end() && rows + 1 != args.end() && rows[1] != "4" && rows[1] != "6" &&
+                           rows[1] != "5";
+        if (Has("--picture") || Has("--stats") || large) continue;
 
         std::string call;
         for (const auto& arg : args) call += " " + arg;
@@ -284,13 +287,18 @@ TEST(RandomInput, CommandLines)
             EXPECT_EQ(run.err, "") << call;
             continue;
         }
-        EXPECT_EQ(run.status, 2) << call;
         EXPECT_EQ(run.out, "") << call;
         const std::string& message = run.err;
         ASSERT_TRUE(message.starts_with("pegmoor-solve: ")) << message;
         const auto firstLine = message.substr(0, message.find('\n'));
         ExpectGoodMessage(firstLine, call);
-        EXPECT_EQ(message.substr(firstLine.size()), "\nTry 'pegmoor-solve --help' for more information.\n");
+        if (run.status == 2) {
+            EXPECT_EQ(message.substr(firstLine.size()), "\nTry 'pegmoor-solve --help' for more information.\n");
+        } else {
+            // No game does what was asked (3), or the memory limit stopped the search (1).
+            EXPECT_TRUE(run.status == 3 || (run.status == 1 && Has("--memory"))) << call << "\n" << message;
+            EXPECT_EQ(message, firstLine + "\n");
+        }
     }
 }
 

@@ -230,7 +230,8 @@ TEST(Cli, HelpDescribesEveryOptionWithExamples)
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] HOLE")) << run.out;
     for (const char* option :
-         {"--from", "--hint", "--fewest", "--show", "--picture", "--stats", "--rows", "--help", "--version"})
+         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--show", "--picture", "--stats", "--rows",
+          "--help", "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // An example of each analysis.
     for (const char* example : {"  pegmoor-solve 1\n", "  pegmoor-solve --from ", "  pegmoor-solve --hint ",
@@ -264,7 +265,7 @@ TEST(Cli, HelpExamplesWork)
         EXPECT_FALSE(run.out.empty()) << line;
         ++examples;
     }
-    EXPECT_EQ(examples, 7);
+    EXPECT_EQ(examples, 9);
 }
 
 TEST(Cli, VersionNamesTheProgram)

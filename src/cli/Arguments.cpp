@@ -17,13 +17,14 @@ constexpr std::string_view Help =
     R"(usage: pegmoor-solve [--rows N] HOLE
        pegmoor-solve [--rows N] --from POSITION
        pegmoor-solve [--rows N] --hint POSITION
-       pegmoor-solve [--rows N] --fewest HOLE
+       pegmoor-solve [--rows N] --fewest HOLE [--finish F] [--memory SIZE]
+       pegmoor-solve [--rows N] --solve POSITION [--finish F] [--memory SIZE]
        pegmoor-solve [--rows N] --show LINE [--picture FILE]
        pegmoor-solve [--rows N] --stats
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
---rows a triangle of 4 to 7 rows. A peg jumps over a neighbouring peg into
+--rows a triangle of 4 to 10 rows. A peg jumps over a neighbouring peg into
 the empty hole beyond it, along any of the three directions of the triangle,
 and the peg jumped over is removed. Holes are numbered from the bottom left,
 row by row; the apex is the last. On 15 holes (5 rows, the default) and on
@@ -49,14 +50,27 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
   --fewest HOLE          the fewest moves to one peg from the start with HOLE
                          empty, for every hole the last peg can end in, with a
                          result line that does it; a move is a run of jumps by
-                         one peg, as puzzle books count them
+                         one peg, as puzzle books count them. On 8 rows and
+                         more each finish is a search of its own, from both
+                         ends, that can take minutes and gigabytes
+  --solve POSITION       one game from POSITION that leaves a single peg, as a
+                         result line whose moves start there; the same POSITION
+                         always gives the same line
+  --finish F             with --fewest or --solve, only games whose last peg
+                         ends in hole F
+  --memory SIZE          with --fewest or --solve, the most memory a search may
+                         hold, such as 4G or 512M; half of the machine's when
+                         not given. A search that reaches it stops and says what
+                         it has proved
   --show LINE            replay a result line (its [n] count may be left out)
                          as pictures of the board, o a peg and . an empty hole
   --picture FILE         with --show, also draw the replay as a printable sheet
                          into FILE: .svg, .pdf (one page) or .png
   --stats                figures of every start, tab-separated
-  --rows N               the board: a triangle of N rows, 4 to 7, with
-                         N(N+1)/2 holes; 5 when not given
+  --rows N               the board: a triangle of N rows, 4 to 10, with
+                         N(N+1)/2 holes; 5 when not given. From 8 rows on no
+                         search can go through every position: a hole, --from,
+                         --hint and --stats work up to 7 rows
   --help                 show this help
   --version              show the program's name and version
 
@@ -80,10 +94,13 @@ Examples:
   pegmoor-solve --fewest 3
   pegmoor-solve --show '[1]*10SW1*3NW10*5W3*2E4*12SW3*4W2*13SW6*1NE10*15SE12*9NW14*14SW7*10SE3*2E4' --picture game.pdf
   pegmoor-solve --rows 6 --fewest 9
+  pegmoor-solve --rows 6 --fewest 9 --finish 9
   pegmoor-solve --rows 6 --stats
+  pegmoor-solve --rows 10 --solve 2
 
-Exit status: 0 when done, 1 when an output could not be written, 2 when the
-arguments are wrong (nothing is written then).
+Exit status: 0 when done; 1 when an output could not be written or the memory
+limit stopped a search; 2 when the arguments are wrong (nothing is written
+then); 3 when no game can do what was asked, as the message explains.
 )";
 
 // The commands: each a word of its own, but HOLE, which is any other word.

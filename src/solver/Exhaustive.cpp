@@ -50,6 +50,14 @@ void WalkOrbit(const std::vector<std::pair<int, const Symmetry<Rows>*>>& orbit, 
 } // namespace
 
 template <int Rows>
+StartFigures FiguresOf(int emptyHole, Progress& progress)
+{
+    std::vector<StartFigures> out;
+    WalkOrbit<Rows, 1>({{emptyHole, &Symmetry<Rows>::All().front()}}, out, progress);
+    return out.front();
+}
+
+template <int Rows>
 std::vector<StartFigures> EveryStart(Progress& progress)
 {
     std::vector<StartFigures> out;
@@ -72,6 +80,10 @@ template std::vector<std::string> FinishedLines<4>(MaskOf<4>, Progress&);
 template std::vector<std::string> FinishedLines<5>(MaskOf<5>, Progress&);
 template std::vector<std::string> FinishedLines<6>(MaskOf<6>, Progress&);
 template std::vector<std::string> FinishedLines<7>(MaskOf<7>, Progress&);
+template StartFigures FiguresOf<4>(int, Progress&);
+template StartFigures FiguresOf<5>(int, Progress&);
+template StartFigures FiguresOf<6>(int, Progress&);
+template StartFigures FiguresOf<7>(int, Progress&);
 template std::vector<StartFigures> EveryStart<4>(Progress&);
 template std::vector<StartFigures> EveryStart<5>(Progress&);
 template std::vector<StartFigures> EveryStart<6>(Progress&);

@@ -35,6 +35,10 @@ struct StartFigures {
     WalkFigures Figures;
 };
 
+// The figures of the search from the start with `emptyHole` empty.
+template <int Rows>
+StartFigures FiguresOf(int emptyHole, Progress& progress = Silent());
+
 // The figures of the search from every start, in hole order.
 template <int Rows>
 std::vector<StartFigures> EveryStart(Progress& progress = Silent());

@@ -239,17 +239,28 @@ TEST(Shortest, LatePositionsOfEightAndTenRowsAsTheModel)
 
 TEST(Shortest, TheMemoryLimitStopsWithTheBoundsSoFar)
 {
-    const Lattice& on = Lattice::Of(8);
-    const pegmoor::Shortest stopped = ShortestOn<8>(on.Start(9), 9, std::uint64_t{48} << 20);
-    ASSERT_EQ(stopped.What, pegmoor::Shortest::Kind::OutOfMemory);
-    EXPECT_NE(stopped.Why.find("memory limit"), std::string::npos) << stopped.Why;
-    // The published fewest is 13: what was proved stays below it, what was found above.
-    EXPECT_GE(stopped.AtLeast, 1);
-    EXPECT_LE(stopped.AtLeast, 13);
-    if (stopped.Best != 0) {
-        EXPECT_GE(stopped.Best, 13);
-        EXPECT_EQ(End(stopped.Line, on.Start(9), on), triangle::Bit(9)) << stopped.Line;
-        EXPECT_EQ(games::MoveCount(stopped.Line, on), stopped.Best);
+    struct Stop {
+        int Rows;
+        int Empty;
+        int Finish;
+        std::uint64_t Memory;
+        int Fewest; // the published figure, or no more than the jumps of a game: one peg less than the start's
+    };
+    // On 9 rows the guide finds nothing from this start; the first bound is any game at all.
+    for (const Stop& stop : {Stop{8, 9, 9, std::uint64_t{48} << 20, 13}, Stop{9, 1, 1, std::uint64_t{160} << 20, 43}}) {
+        SCOPED_TRACE(std::to_string(stop.Rows) + " rows");
+        const Lattice& on = Lattice::Of(stop.Rows);
+        const Board start = on.Start(stop.Empty);
+        const pegmoor::Shortest stopped =
+            stop.Rows == 8 ? ShortestOn<8>(start, stop.Finish, stop.Memory) : ShortestOn<9>(start, stop.Finish, stop.Memory);
+        ASSERT_EQ(stopped.What, pegmoor::Shortest::Kind::OutOfMemory);
+        EXPECT_NE(stopped.Why.find("memory limit"), std::string::npos) << stopped.Why;
+        EXPECT_GE(stopped.AtLeast, 1);
+        EXPECT_LE(stopped.AtLeast, stop.Fewest);
+        ASSERT_NE(stopped.Best, 0);
+        EXPECT_GE(stopped.Best, stopped.AtLeast);
+        EXPECT_EQ(End(stopped.Line, start, on), triangle::Bit(stop.Finish)) << stopped.Line;
+        EXPECT_EQ(games::MoveCount(stopped.Line, on), stopped.Best) << stopped.Line;
     }
 }
 

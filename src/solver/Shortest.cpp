@@ -4,6 +4,7 @@
 #include "Classes.h"
 #include "PositionTable.h"
 #include "ResultLine.h"
+#include "Solve.h"
 
 #include <algorithm>
 #include <bit>
@@ -213,6 +214,7 @@ public:
                 while (!backDone_ && newest_.size() <= std::max<std::uint64_t>(lastNodes_, 1024)) Extend();
                 if (Levels() > guided) {
                     Guide();
+                    if (best_ == 0) AnyGame();
                     guided = Levels();
                 }
                 if (best_ != 0 && moves >= best_) return Found(best_, bestLine_);
@@ -359,6 +361,36 @@ private:
                              candidateJumps.begin() + candidate.Made.At + candidate.Made.Length);
             }
         }
+    }
+
+    // When the guide finds nothing: any game to the finish, from the
+    // depth-first search of --solve, as a first upper bound. Its memory is
+    // kept small, which also keeps it short where no game exists.
+    void AnyGame()
+    {
+        MemoryBudget small(std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used()));
+        const Solution any = SolvePosition<Rows>(start_, finish_, small);
+        if (any.What != Solution::Kind::Found) return;
+        best_ = MovesIn(any.Line);
+        bestLine_ = any.Line;
+        Report();
+    }
+
+    // The moves of a result line: its jumps, each leaving the hole the jump
+    // before it landed in counted with that one.
+    static int MovesIn(std::string_view line)
+    {
+        int moves = 0;
+        int landed = 0;
+        for (std::size_t at = line.find('*'); at != std::string_view::npos; at = line.find('*', at + 1)) {
+            const std::size_t end = std::min(line.find('*', at + 1), line.size());
+            const std::string_view jump = line.substr(at + 1, end - at - 1);
+            const int from = std::stoi(std::string(jump));
+            const int to = std::stoi(std::string(jump.substr(jump.find_last_not_of("0123456789") + 1)));
+            if (from != landed) ++moves;
+            landed = to;
+        }
+        return moves;
     }
 
     // The next backward level: every position from which one move leads to

@@ -399,6 +399,7 @@ private:
     {
         const int level = Levels() + 1;
         std::vector<Mask> next;
+        std::size_t taken = 0; // elements of `next` the budget has given room for
         // The positions one move back, a batch at a time: their slots are
         // fetched while the batch fills, then they go in.
         struct Back {
@@ -411,6 +412,13 @@ private:
                 auto [entry, fresh] = back_.Insert(back.Before, static_cast<std::uint8_t>(level));
                 if (fresh) {
                     *entry.Data = Mask{1} << back.From;
+                    if (next.size() == next.capacity()) {
+                        // The new level counts against the budget as it grows.
+                        const std::size_t more = std::max<std::size_t>(next.capacity(), 1024);
+                        if (!budget_.Take(more * sizeof(Mask))) throw MemoryLimitReached();
+                        next.reserve(next.capacity() + more);
+                        taken += more;
+                    }
                     next.push_back(back.Before);
                     mostPegs_ = std::max(mostPegs_, std::popcount(back.Before));
                 } else if (entry.Tag() == level) {
@@ -430,8 +438,8 @@ private:
             }
         }
         store();
-        const std::uint64_t bytes = next.capacity() * sizeof(Mask);
-        if (!budget_.Take(bytes)) throw MemoryLimitReached();
+        // The budget holds what was taken for the new level; the old one goes.
+        budget_.Give((next.capacity() > taken ? 0 : taken - next.capacity()) * sizeof(Mask));
         budget_.Give(newest_.capacity() * sizeof(Mask));
         newest_ = std::move(next);
         levels_ = level;

@@ -68,6 +68,15 @@ struct Geometry {
     static constexpr int Column(int hole) { return shape::Column(Rows, hole); }
     static constexpr int Diagonal(int hole) { return Row(hole) + Column(hole) - 1; }
 
+    // The holes along the triangle's three sides, and its three corners.
+    static constexpr Mask Sides = [] {
+        Mask sides = 0;
+        for (int hole = 1; hole <= Holes; ++hole)
+            if (Row(hole) == 1 || Column(hole) == 1 || Diagonal(hole) == Rows) sides |= Bit(hole);
+        return sides;
+    }();
+    static constexpr Mask Corners = Bit(1) | Bit(Rows) | Bit(Holes);
+
     static constexpr bool OnBoard(int row, int column) { return shape::OnBoard(Rows, row, column); }
     // The hole at (row, column), or 0 off the board.
     static constexpr int HoleAt(int row, int column) { return shape::HoleAt(Rows, row, column); }

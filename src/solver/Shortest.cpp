@@ -187,13 +187,6 @@ public:
           task_("fewest moves to hole " + std::to_string(finish)), back_(budget),
           workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8))
     {
-        using Shape = Geometry<Rows>;
-        for (int hole = 1; hole <= Shape::Holes; ++hole) {
-            const int row = Shape::Row(hole);
-            const int column = Shape::Column(hole);
-            if (row == 1 || column == 1 || row + column - 1 == Rows) edge_ |= Mask{1} << hole;
-            if ((row == 1 && (column == 1 || column == Rows)) || row == Rows) corner_ |= Mask{1} << hole;
-        }
         corner_ &= ~target_;
     }
 
@@ -652,8 +645,8 @@ private:
     MemoryBudget& budget_;
     Progress& progress_;
     std::string task_;
-    Mask edge_ = 0;
-    Mask corner_ = 0;
+    Mask edge_ = Geometry<Rows>::Sides;
+    Mask corner_ = Geometry<Rows>::Corners;
 
     int best_ = 0;
     std::string bestLine_;

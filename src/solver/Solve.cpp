@@ -30,13 +30,6 @@ public:
     Search(Mask target, bool anyPeg, MemoryBudget& budget, Progress& progress)
         : target_(target), anyPeg_(anyPeg), failed_(budget), budget_(budget), progress_(progress)
     {
-        using Shape = Geometry<Rows>;
-        for (int hole = 1; hole <= Shape::Holes; ++hole) {
-            const int row = Shape::Row(hole);
-            const int column = Shape::Column(hole);
-            if (row == 1 || column == 1 || row + column - 1 == Rows) edge_ |= Mask{1} << hole;
-            if ((row == 1 && (column == 1 || column == Rows)) || row == Rows) corner_ |= Mask{1} << hole;
-        }
         if (!anyPeg_) corner_ &= ~target_;
     }
 
@@ -102,8 +95,8 @@ private:
 
     Mask target_;
     bool anyPeg_;
-    Mask edge_ = 0;
-    Mask corner_ = 0;
+    Mask edge_ = Geometry<Rows>::Sides;
+    Mask corner_ = Geometry<Rows>::Corners;
     PositionTable<> failed_;
     MemoryBudget& budget_;
     Progress& progress_;

@@ -2,6 +2,7 @@
 // program run as a user would, for what only a process shows (the exit
 // status, a lost output).
 
+#include "Commands.h"
 #include "Engine.h"
 #include "LineCollector.h"
 #include "ProgressLine.h"
@@ -425,6 +426,19 @@ TEST(ProgressLine, ShowsOnATerminalAfterASecondInPlaceAndClearsItself)
         line.Report({"finished positions", 12, 4824767, 0, {}});
     }
     EXPECT_EQ(pipe.str(), "") << "nothing when standard error is not a terminal";
+
+    // A command's message takes the line down first, and starts at the left edge.
+    std::ostringstream messages;
+    std::ostringstream out;
+    {
+        pegmoor::cli::ProgressLine line(messages, true, clock);
+        now += 1h;
+        line.Report({"fewest moves", 11, 711952, 0, "at least 11 moves"});
+        const pegmoor::cli::Context context{8, out, messages, line};
+        context.Message() << "pegmoor-solve: the memory limit stopped the search\n";
+    }
+    EXPECT_TRUE(messages.str().ends_with("at least 11 moves\x1b[K\r\x1b[Kpegmoor-solve: the memory limit stopped the search\n"))
+        << messages.str();
 }
 
 // --- the real program -------------------------------------------------------

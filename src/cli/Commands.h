@@ -18,6 +18,13 @@ struct Context {
     std::ostream& Out;
     std::ostream& Err;
     Progress& Watch;
+
+    // Where a message goes: standard error, the progress line taken down first.
+    std::ostream& Message() const
+    {
+        Watch.Clear();
+        return Err;
+    }
 };
 
 // What the searches that cannot go through every position may use and aim for.

@@ -31,11 +31,11 @@ int FromEverything(const Context& context, std::uint64_t start, const SearchGoal
             const std::string why = "no game from the start leaves its last peg in hole " + std::to_string(*goal.Finish);
             using Sum = Classes<Rows>;
             if (Sum::Of(start) != Sum::WeightOf(*goal.Finish))
-                return NoSuchGame(context.Err, why + ": the start's class is " + ClassName(Sum::Of(start)) +
+                return NoSuchGame(context.Message(), why + ": the start's class is " + ClassName(Sum::Of(start)) +
                                                    " and a single peg in hole " + std::to_string(*goal.Finish) +
                                                    " has class " + ClassName(Sum::WeightOf(*goal.Finish)) +
                                                    "; no jump changes a position's class");
-            return NoSuchGame(context.Err, why + ": every game from the start was tried");
+            return NoSuchGame(context.Message(), why + ": every game from the start was tried");
         }
         context.Out << Header;
         Print(context, found->Hole, found->Moves, found->Line);
@@ -57,7 +57,7 @@ int BetweenEnds(const Context& context, std::uint64_t start, const SearchGoal& g
         for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
             if (Sum::WeightOf(hole) == Sum::Of(start)) finishes.push_back(hole);
     if (finishes.empty())
-        return NoSuchGame(context.Err, "no game from the start leaves one peg: the start's class is " +
+        return NoSuchGame(context.Message(), "no game from the start leaves one peg: the start's class is " +
                                            ClassName(Sum::Of(start)) +
                                            ", which no single peg has; no jump changes a position's class");
 
@@ -73,19 +73,19 @@ int BetweenEnds(const Context& context, std::uint64_t start, const SearchGoal& g
             context.Out.flush();
             break;
         case Shortest::Kind::Impossible:
-            if (goal.Finish) return NoSuchGame(context.Err, result.Why);
+            if (goal.Finish) return NoSuchGame(context.Message(), result.Why);
             break;
         case Shortest::Kind::OutOfMemory: {
             std::string what = result.Why + " on the way to hole " + std::to_string(finish) + ": it takes at least " +
                                std::to_string(result.AtLeast) + " moves";
             if (result.Best != 0)
                 what += ", and the best game found takes " + std::to_string(result.Best) + ": " + result.Line;
-            return Fail(context.Err, what);
+            return Fail(context.Message(), what);
         }
         }
     }
     if (!headed)
-        return NoSuchGame(context.Err, "no game from the start leaves one peg: every game from the start was tried");
+        return NoSuchGame(context.Message(), "no game from the start leaves one peg: every game from the start was tried");
     return Done;
 }
 

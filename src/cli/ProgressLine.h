@@ -26,7 +26,7 @@ public:
     void Report(const ProgressReport& report) override;
 
     // Takes the line off the terminal, if it is there.
-    void Clear();
+    void Clear() override;
 
 private:
     std::ostream& terminal_;

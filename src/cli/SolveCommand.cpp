@@ -14,10 +14,10 @@ int SolveCommand(const Context& context, std::uint64_t position, const SearchGoa
     });
     switch (solution.What) {
     case Solution::Kind::Found: context.Out << solution.Line << '\n'; return Done;
-    case Solution::Kind::Impossible: return NoSuchGame(context.Err, solution.Why);
+    case Solution::Kind::Impossible: return NoSuchGame(context.Message(), solution.Why);
     case Solution::Kind::OutOfMemory: break;
     }
-    return Fail(context.Err, solution.Why);
+    return Fail(context.Message(), solution.Why);
 }
 
 } // namespace pegmoor::cli

@@ -18,6 +18,8 @@ class Progress {
 public:
     virtual ~Progress() = default;
     virtual void Report(const ProgressReport& report) = 0;
+    // Takes down whatever shows the progress, before a message is written beside it.
+    virtual void Clear() {}
 };
 
 // Reports go nowhere.

@@ -361,8 +361,11 @@ private:
     // kept small, which also keeps it short where no game exists.
     void AnyGame()
     {
-        MemoryBudget small(std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used()));
+        const std::uint64_t room = std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used());
+        if (!budget_.Take(room)) return;
+        MemoryBudget small(room);
         const Solution any = SolvePosition<Rows>(start_, finish_, small);
+        budget_.Give(room);
         if (any.What != Solution::Kind::Found) return;
         best_ = MovesIn(any.Line);
         bestLine_ = any.Line;

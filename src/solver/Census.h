@@ -34,10 +34,7 @@ Census TakeCensus(Mask32 start, Progress& progress, std::string_view task)
         for (std::size_t i = 0; i < masks.size(); ++i) {
             if (degrees[i] != 0) continue;
             const int pegs = std::popcount(masks[i]);
-            ++figures.Finished;
-            figures.OnePeg += pegs == 1 ? 1 : 0;
-            figures.Fewest = std::min(figures.Fewest, pegs);
-            figures.Most = std::max(figures.Most, pegs);
+            figures.Finish(pegs);
             figures.Games += paths[i].Value();
             if (pegs == 1) figures.OnePegGames += paths[i].Value();
         }

@@ -50,6 +50,19 @@ public:
 
     static Mask Flip(int jump) { return Table::All[static_cast<std::size_t>(jump)].template Flip<Mask>(); }
 
+    // How many moves the jumps make: a jump that leaves the hole the jump
+    // before it landed in goes on with the same move.
+    static int MoveCount(std::span<const std::uint8_t> jumps)
+    {
+        int moves = 0;
+        int landed = 0;
+        for (const std::uint8_t jump : jumps) {
+            if (Table::All[jump].From != landed) ++moves;
+            landed = Table::All[jump].To;
+        }
+        return moves;
+    }
+
     // The move text of jumps given by index.
     static std::string Text(std::span<const std::uint8_t> jumps)
     {

@@ -50,6 +50,15 @@ struct WalkFigures {
     std::uint64_t LargestUpper = 0; // the most records that waited behind the head at once
     Uint128 Games = 0;              // every way to play from the start until no jump is left
     Uint128 OnePegGames = 0;
+
+    // Counts a position without a jump, with `pegs` left.
+    void Finish(int pegs)
+    {
+        ++Finished;
+        OnePeg += pegs == 1 ? 1 : 0;
+        Fewest = std::min(Fewest, pegs);
+        Most = std::max(Most, pegs);
+    }
 };
 
 namespace walk {
@@ -266,11 +275,7 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
         figures.Expanded += masks.size();
         for (std::size_t i = 0; i < masks.size(); ++i) {
             if (degrees[i] != 0) continue;
-            const int pegs = std::popcount(masks[i]);
-            ++figures.Finished;
-            figures.OnePeg += pegs == 1 ? 1 : 0;
-            figures.Fewest = std::min(figures.Fewest, pegs);
-            figures.Most = std::max(figures.Most, pegs);
+            figures.Finish(std::popcount(masks[i]));
             if constexpr (Want.Paths) result.Ends.emplace_back(level, keys[i][0]);
         }
         progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});

@@ -367,26 +367,9 @@ private:
         const Solution any = SolvePosition<Rows>(start_, finish_, small);
         budget_.Give(room);
         if (any.What != Solution::Kind::Found) return;
-        best_ = MovesIn(any.Line);
+        best_ = any.Moves;
         bestLine_ = any.Line;
         Report();
-    }
-
-    // The moves of a result line: its jumps, each leaving the hole the jump
-    // before it landed in counted with that one.
-    static int MovesIn(std::string_view line)
-    {
-        int moves = 0;
-        int landed = 0;
-        for (std::size_t at = line.find('*'); at != std::string_view::npos; at = line.find('*', at + 1)) {
-            const std::size_t end = std::min(line.find('*', at + 1), line.size());
-            const std::string_view jump = line.substr(at + 1, end - at - 1);
-            const int from = std::stoi(std::string(jump));
-            const int to = std::stoi(std::string(jump.substr(jump.find_last_not_of("0123456789") + 1)));
-            if (from != landed) ++moves;
-            landed = to;
-        }
-        return moves;
     }
 
     // The next backward level: every position from which one move leads to

@@ -136,7 +136,8 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
             return {Solution::Kind::Impossible, {},
                     from + (finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg")) +
                         ": every game from it was tried"};
-        return {Solution::Kind::Found, ResultLine(1, Chains<Rows>::Text(search.Path())), {}};
+        return {Solution::Kind::Found, ResultLine(1, Chains<Rows>::Text(search.Path())), {},
+                Chains<Rows>::MoveCount(search.Path())};
     } catch (const MemoryLimitReached&) {
         return {Solution::Kind::OutOfMemory, {},
                 "the memory limit (" + DescribeBytes(budget.Limit()) + ") stopped the search before it found a game"};

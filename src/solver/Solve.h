@@ -16,6 +16,7 @@ struct Solution {
     Kind What = Kind::Impossible;
     std::string Line; // when found: the result line, its moves from the position on
     std::string Why;  // when not: the reason
+    int Moves = 0;    // when found: the line's moves, a run of jumps by one peg counted once
 };
 
 // A game from `position` that leaves one peg, in hole `finish` when given.

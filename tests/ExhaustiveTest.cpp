@@ -3,6 +3,7 @@
 // search the slow and obvious way: breadth-first with every path kept, the
 // queue itself with every record in it, and a memoised walk through every game.
 
+#include "Census.h"
 #include "Engine.h"
 #include "Games.h"
 #include "ResultLine.h"
@@ -118,6 +119,24 @@ TEST(Symmetry, ExchangedStartsEndAlike)
                 EXPECT_TRUE(imageOutcome.Games == outcome.Games);
                 EXPECT_TRUE(imageOutcome.OnePegGames == outcome.OnePegGames);
             }
+        }
+    }
+}
+
+// Game counts are summed in 64 bits while they surely fit, then in 128: the
+// change, at whatever level it comes, leaves every count as it is.
+TEST(Census, CountsAlikeWhereverTheyWiden)
+{
+    const Lattice& on = Lattice::Of(6);
+    for (const int hole : {1, 5}) {
+        games::Explorer explorer(on);
+        const games::Counts counts = explorer.Explore(on.Start(hole));
+        for (const std::uint64_t narrowUpTo : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5000}, std::uint64_t{1} << 40}) {
+            SCOPED_TRACE("hole " + std::to_string(hole) + ", 64 bits up to " + std::to_string(narrowUpTo));
+            const auto census = pegmoor::walk::TakeCensus<6>(static_cast<std::uint32_t>(on.Start(hole)),
+                                                             pegmoor::Silent(), "census", narrowUpTo);
+            EXPECT_TRUE(census.Figures.Games == counts.games);
+            EXPECT_TRUE(census.Figures.OnePegGames == counts.onePeg);
         }
     }
 }

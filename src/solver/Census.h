@@ -16,8 +16,33 @@
 
 namespace pegmoor::walk {
 
+// One level on: the games that reach each position of the next level, from
+// those that reach each position of `masks`. Gives the number of jumps made.
+template <int Rows, typename Count>
+std::uint64_t CountOn(std::vector<Mask32>& masks, Chunked<Count>& paths)
+{
+    std::vector<Mask32> nextMasks;
+    nextMasks.reserve(masks.size() * 2);
+    Chunked<Count> nextPaths;
+    const std::uint64_t jumps = sweep::Forward<Rows>(
+        masks, Count{}, [&](Count& entry, std::size_t parent, int) { entry += paths[parent]; },
+        [&](Mask32 mask, const Count& entry) {
+            nextMasks.push_back(mask);
+            nextPaths.push_back(entry);
+        },
+        sweep::Unchanged, [&](std::size_t parent) { __builtin_prefetch(&paths[parent]); });
+    masks = std::move(nextMasks);
+    paths = std::move(nextPaths);
+    return jumps;
+}
+
+// The largest count that every count of the next level can be summed from in 64 bits.
 template <int Rows>
-Census TakeCensus(Mask32 start, Progress& progress, std::string_view task)
+inline constexpr std::uint64_t NarrowCounts = std::numeric_limits<std::uint64_t>::max() / JumpTable<Rows>::Count;
+
+// Counts pass from 64 to 128 bits at the first level with a count above `narrowUpTo`.
+template <int Rows>
+Census TakeCensus(Mask32 start, Progress& progress, std::string_view task, std::uint64_t narrowUpTo = NarrowCounts<Rows>)
 {
     Census census;
     WalkFigures& figures = census.Figures;
@@ -25,37 +50,41 @@ Census TakeCensus(Mask32 start, Progress& progress, std::string_view task)
     figures.Queued = 1;
 
     std::vector<Mask32> masks{start};
-    Chunked<Count128> paths; // the games that reach each position
-    paths.push_back(Count128(1));
+    // The games that reach each position: in 64 bits while no count of the
+    // next level can pass them (a position is reached by at most one parent
+    // per jump), in 128 bits from then on. Half the width is half the memory
+    // a sweep goes through.
+    Chunked<std::uint64_t> narrow;
+    Chunked<Count128> wide;
+    narrow.push_back(1);
+    bool widened = false;
     for (int level = 0; !masks.empty(); ++level) {
         census.Degrees.push_back(sweep::Degrees<Rows>(masks));
         const std::vector<std::uint8_t>& degrees = census.Degrees.back();
         figures.Expanded += masks.size();
+        std::uint64_t most = 0;
         for (std::size_t i = 0; i < masks.size(); ++i) {
+            const Uint128 games = widened ? wide[i].Value() : Uint128{narrow[i]};
+            if (!widened) most = std::max(most, narrow[i]);
             if (degrees[i] != 0) continue;
             const int pegs = std::popcount(masks[i]);
             figures.Finish(pegs);
-            figures.Games += paths[i].Value();
-            if (pegs == 1) figures.OnePegGames += paths[i].Value();
+            figures.Games += games;
+            if (pegs == 1) figures.OnePegGames += games;
         }
         progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});
 
-        std::vector<Mask32> nextMasks;
-        nextMasks.reserve(masks.size() * 2);
-        Chunked<Count128> nextPaths;
-        const std::uint64_t jumps = sweep::Forward<Rows>(
-            masks, Count128{}, [&](Count128& entry, std::size_t parent, int) { entry += paths[parent]; },
-            [&](Mask32 mask, const Count128& entry) {
-                nextMasks.push_back(mask);
-                nextPaths.push_back(entry);
-            },
-            sweep::Unchanged, [&](std::size_t parent) { __builtin_prefetch(&paths[parent]); });
+        if (!widened && most > std::min(narrowUpTo, NarrowCounts<Rows>)) {
+            for (std::size_t i = 0; i < narrow.size(); ++i) wide.push_back(Count128(narrow[i]));
+            narrow.clear();
+            widened = true;
+        }
+        const std::uint64_t jumps = widened ? CountOn<Rows>(masks, wide) : CountOn<Rows>(masks, narrow);
         figures.Queued += jumps;
         if (jumps != 0) census.Jumps.push_back(jumps);
-        masks = std::move(nextMasks);
-        paths = std::move(nextPaths);
     }
     if (figures.Finished == 0) figures.Fewest = 0;
+    Chunked<std::uint64_t>::Release();
     Chunked<Count128>::Release();
     return census;
 }

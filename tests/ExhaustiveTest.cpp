@@ -141,6 +141,36 @@ TEST(Census, CountsAlikeWhereverTheyWiden)
     }
 }
 
+// The queue followed with the whole census known beforehand, as a walk does
+// when a census taken on the way shows that a later level may still raise
+// it; and the census taken on the way, finished alone, as one taken alone.
+TEST(Census, TakenOnTheWayOrBeforehandAlike)
+{
+    namespace walk = pegmoor::walk;
+    const Lattice& on = Lattice::Of(6);
+    for (const int hole : {1, 4, 5, 13}) {
+        SCOPED_TRACE("hole " + std::to_string(hole));
+        const auto start = static_cast<std::uint32_t>(on.Start(hole));
+        const walk::Census before = walk::TakeCensus<6>(start, pegmoor::Silent(), "census");
+        const auto guided = walk::Walk<6, 1, walk::Wants{.Largest = true}>(start, {walk::TableOrder<6>()},
+                                                                            pegmoor::Silent(), "queue", &before);
+        EXPECT_EQ(guided.Largest[0], games::RunQueue(on.Start(hole), on).largestUpper);
+
+        auto onTheWay = walk::Walk<6, 1, walk::Wants{.Games = true, .Largest = true}>(start, {walk::TableOrder<6>()},
+                                                                                       pegmoor::Silent(), "queue");
+        EXPECT_EQ(onTheWay.Largest[0], guided.Largest[0]);
+        EXPECT_GT(onTheWay.Rest.Masks.size(), 0u); // handed over before the search ends
+        const walk::Census after = walk::FinishCensus<6>(std::move(onTheWay.Rest), pegmoor::Silent(), "census");
+        EXPECT_EQ(after.Jumps, before.Jumps);
+        EXPECT_EQ(after.Degrees, before.Degrees);
+        EXPECT_EQ(after.Figures.Expanded, before.Figures.Expanded);
+        EXPECT_EQ(after.Figures.Finished, before.Figures.Finished);
+        EXPECT_EQ(after.Figures.Queued, before.Figures.Queued);
+        EXPECT_TRUE(after.Figures.Games == before.Figures.Games);
+        EXPECT_TRUE(after.Figures.OnePegGames == before.Figures.OnePegGames);
+    }
+}
+
 TEST(KnownFigures, SixRowsFromACorner)
 {
     // Every start on 21 holes can end with one peg.

@@ -36,29 +36,18 @@ std::uint64_t CountOn(std::vector<Mask32>& masks, Chunked<Count>& paths)
     return jumps;
 }
 
-// The largest count that every count of the next level can be summed from in 64 bits.
+// Takes a census on from where `part` stands. Counts pass from 64 to 128
+// bits at the first level with a count above `narrowUpTo`.
 template <int Rows>
-inline constexpr std::uint64_t NarrowCounts = std::numeric_limits<std::uint64_t>::max() / JumpTable<Rows>::Count;
-
-// Counts pass from 64 to 128 bits at the first level with a count above `narrowUpTo`.
-template <int Rows>
-Census TakeCensus(Mask32 start, Progress& progress, std::string_view task, std::uint64_t narrowUpTo = NarrowCounts<Rows>)
+Census FinishCensus(PartCensus part, Progress& progress, std::string_view task, std::uint64_t narrowUpTo = NarrowCounts<Rows>)
 {
-    Census census;
+    Census census = std::move(part.Taken);
     WalkFigures& figures = census.Figures;
-    figures.Fewest = std::numeric_limits<int>::max();
-    figures.Queued = 1;
-
-    std::vector<Mask32> masks{start};
-    // The games that reach each position: in 64 bits while no count of the
-    // next level can pass them (a position is reached by at most one parent
-    // per jump), in 128 bits from then on. Half the width is half the memory
-    // a sweep goes through.
-    Chunked<std::uint64_t> narrow;
+    std::vector<Mask32> masks = std::move(part.Masks);
+    Chunked<std::uint64_t> narrow = std::move(part.Games);
     Chunked<Count128> wide;
-    narrow.push_back(1);
     bool widened = false;
-    for (int level = 0; !masks.empty(); ++level) {
+    for (std::size_t level = part.Level; !masks.empty(); ++level) {
         census.Degrees.push_back(sweep::Degrees<Rows>(masks));
         const std::vector<std::uint8_t>& degrees = census.Degrees.back();
         figures.Expanded += masks.size();
@@ -72,7 +61,7 @@ Census TakeCensus(Mask32 start, Progress& progress, std::string_view task, std::
             figures.Games += games;
             if (pegs == 1) figures.OnePegGames += games;
         }
-        progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});
+        progress.Report(ProgressReport{task, static_cast<int>(level), figures.Expanded, 0, {}});
 
         if (!widened && most > std::min(narrowUpTo, NarrowCounts<Rows>)) {
             for (std::size_t i = 0; i < narrow.size(); ++i) wide.push_back(Count128(narrow[i]));
@@ -87,6 +76,18 @@ Census TakeCensus(Mask32 start, Progress& progress, std::string_view task, std::
     Chunked<std::uint64_t>::Release();
     Chunked<Count128>::Release();
     return census;
+}
+
+// The census of the search from `start`.
+template <int Rows>
+Census TakeCensus(Mask32 start, Progress& progress, std::string_view task, std::uint64_t narrowUpTo = NarrowCounts<Rows>)
+{
+    PartCensus part;
+    part.Taken.Figures.Fewest = std::numeric_limits<int>::max();
+    part.Taken.Figures.Queued = 1;
+    part.Masks = {start};
+    part.Games.push_back(1);
+    return FinishCensus<Rows>(std::move(part), progress, task, narrowUpTo);
 }
 
 } // namespace pegmoor::walk

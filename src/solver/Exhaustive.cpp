@@ -26,7 +26,9 @@ namespace {
 
 // One walk for a start and the starts symmetric to it: the figures that do
 // not depend on the order of the search are theirs too, and each has a lane
-// for the largest queue.
+// for the largest queue. The walk takes the census on its way, as far as the
+// queues need it; should the census show that a level beyond can still raise
+// a queue, the walk goes again, with the whole census to guide it.
 template <int Rows, int Lanes>
 void WalkOrbit(const std::vector<std::pair<int, const Symmetry<Rows>*>>& orbit, std::vector<StartFigures>& out,
                Progress& progress)
@@ -36,13 +38,20 @@ void WalkOrbit(const std::vector<std::pair<int, const Symmetry<Rows>*>>& orbit, 
         for (std::size_t j = 0; j < orders[t].size(); ++j)
             orders[t][j] = static_cast<std::uint8_t>(orbit[t].second->JumpImage[j]);
     const int hole = orbit.front().first;
-    const walk::Census census =
-        walk::TakeCensus<Rows>(StartOf<Rows>(hole), progress, "statistics, start " + std::to_string(hole));
-    const auto walked = walk::Walk<Rows, Lanes, walk::Wants{.Largest = true}>(
-        StartOf<Rows>(hole), orders, progress, "statistics, start " + std::to_string(hole) + ", queue", &census);
+    const std::string task = "statistics, start " + std::to_string(hole);
+    auto walked = walk::Walk<Rows, Lanes, walk::Wants{.Games = true, .Largest = true}>(StartOf<Rows>(hole), orders, progress, task);
+    const std::size_t handedOver = walked.Rest.Level;
+    const walk::Census census = walk::FinishCensus<Rows>(std::move(walked.Rest), progress, task);
+    std::array<std::uint64_t, Lanes> largest = walked.Largest;
+    const bool settled = std::all_of(largest.begin(), largest.end(), [&](std::uint64_t most) {
+        return walk::Settled(census.Jumps, handedOver, static_cast<std::int64_t>(most));
+    });
+    if (!settled)
+        largest = walk::Walk<Rows, Lanes, walk::Wants{.Largest = true}>(StartOf<Rows>(hole), orders, progress, task + ", queue", &census)
+                      .Largest;
     for (std::size_t t = 0; t < Lanes; ++t) {
         StartFigures figures{orbit[t].first, census.Figures};
-        figures.Figures.LargestUpper = walked.Largest[t];
+        figures.Figures.LargestUpper = largest[t];
         out.push_back(figures);
     }
 }

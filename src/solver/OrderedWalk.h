@@ -35,6 +35,11 @@
 //
 // Symmetric starts search the same positions, mirrored, in other orders: a
 // walk can carry several orders at once, one lane each, in the same sweep.
+//
+// Following the queue needs to know which levels to come can still raise its
+// largest length: a census of the search tells. A walk can also take that
+// census on its way, in the same sweeps, and hand it over, for the levels
+// that the queue needs no more, to a census that goes on alone.
 
 namespace pegmoor {
 
@@ -83,18 +88,13 @@ struct Nothing {};
 template <int Lanes, bool Games>
 struct Entry {
     std::array<std::uint32_t, Lanes> Key; // the least (parent's place << 7 | jump's place) in each lane
-    [[no_unique_address]] std::conditional_t<Games, Count128, Nothing> Paths; // games reaching it
+    [[no_unique_address]] std::conditional_t<Games, std::uint64_t, Nothing> Paths; // games reaching it
 };
 
-template <int Lanes>
-struct Result {
-    WalkFigures Figures;                       // LargestUpper of lane 0
-    std::array<std::uint64_t, Lanes> Largest{}; // LargestUpper of each lane
-    // With paths kept: for each level, each position's least key in lane 0's
-    // order, the positions in that order; and where the finished positions are.
-    std::vector<std::vector<std::uint32_t>> ParentKeys;
-    std::vector<std::pair<int, std::uint32_t>> Ends; // level and place of each finished position
-};
+// The largest count of games that every count of the next level can be
+// summed from in 64 bits: a position is reached by at most one parent per jump.
+template <int Rows>
+inline constexpr std::uint64_t NarrowCounts = std::numeric_limits<std::uint64_t>::max() / JumpTable<Rows>::Count;
 
 // The running count of records behind the head of the queue, for one lane.
 struct Queue {
@@ -113,7 +113,7 @@ struct Queue {
 
 // What a walk works out besides the order of every level.
 struct Wants {
-    bool Games = false;   // count the games
+    bool Games = false;   // take the census on the way (with Largest), and hand it over where the queue is settled
     bool Paths = false;   // keep what the move texts of the finished positions need (lane 0)
     bool Largest = false; // follow the queue's length
 };
@@ -207,16 +207,57 @@ inline std::uint64_t RecordsOf(const std::vector<std::uint64_t>& jumps, std::siz
     return level - 1 < jumps.size() ? jumps[level - 1] : 0;
 }
 
+// Following the queue, a level's records can raise its largest count only if
+// that level's records and the next's together exceed it: the count is the
+// first at the level's start, and grows by no more than the second.
+inline bool MayRaise(std::uint64_t records, std::uint64_t nextRecords, std::int64_t most)
+{
+    return records + nextRecords > static_cast<std::uint64_t>(most) + 1;
+}
+
+// Whether no level from `level` on can raise the largest count `most`.
+inline bool Settled(const std::vector<std::uint64_t>& jumps, std::size_t level, std::int64_t most)
+{
+    for (std::size_t later = level; later <= jumps.size(); ++later)
+        if (MayRaise(RecordsOf(jumps, later), RecordsOf(jumps, later + 1), most)) return false;
+    return true;
+}
+
+// A census taken as far as a level: the figures, what each position allows
+// and the jumps made, of the levels before; that level's positions, and the
+// games that reach each of them.
+struct PartCensus {
+    Census Taken;
+    std::size_t Level = 0;
+    std::vector<Mask32> Masks;
+    Chunked<std::uint64_t> Games;
+};
+
+template <int Lanes>
+struct Result {
+    WalkFigures Figures;                       // LargestUpper of lane 0
+    std::array<std::uint64_t, Lanes> Largest{}; // LargestUpper of each lane
+    // With paths kept: for each level, each position's least key in lane 0's
+    // order, the positions in that order; and where the finished positions are.
+    std::vector<std::vector<std::uint32_t>> ParentKeys;
+    std::vector<std::pair<int, std::uint32_t>> Ends; // level and place of each finished position
+    // Taking the census: the census as far as the walk went. The largest
+    // queues stand when no level from there on can raise them (see Settled).
+    PartCensus Rest;
+};
+
 // Walks from `start` in each lane's order. Following the queue takes the
-// census of the same start, and gives no figure but the largest queues.
+// census of the same start, or takes it on the way (Want.Games), and gives
+// no figure but the largest queues and, taking it, the census so far.
 template <int Rows, int Lanes, Wants Want>
 Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& orders, Progress& progress,
                    std::string_view task, const Census* known = nullptr)
 {
     static_assert(JumpTable<Rows>::Count <= 128, "a jump's place fits in 7 bits, a degree too");
     static_assert(!Want.Largest || !Want.Paths, "one walk, one purpose");
+    static_assert(!Want.Games || Want.Largest, "the census is taken on the way for the queue");
     using Keys = std::array<std::uint32_t, Lanes>;
-    using Item = Entry<Lanes, false>;
+    using Item = Entry<Lanes, Want.Games>;
     constexpr std::size_t Count = JumpTable<Rows>::Count;
     constexpr std::size_t Ahead = 16; // how far ahead writes at random are announced
 
@@ -231,12 +272,16 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
     WalkFigures& figures = result.Figures;
     figures.Fewest = std::numeric_limits<int>::max();
 
-    static const std::vector<std::uint64_t> none;
-    const std::vector<std::uint64_t>& census = known != nullptr ? known->Jumps : none;
+    // The census, known or taken on the way.
+    Census taken;
+    const std::vector<std::uint64_t>& census = known != nullptr ? known->Jumps : taken.Jumps;
     // What each position of a level allows: from the census when there is one.
     const auto DegreesAt = [&](int level, std::span<const Mask32> of) {
         return known != nullptr ? known->Degrees[static_cast<std::size_t>(level)] : sweep::Degrees<Rows>(of);
     };
+    // Taking the census: the games that reach each position of the level.
+    Chunked<std::uint64_t> paths;
+    if constexpr (Want.Games) paths.push_back(1);
 
     // The current level, sorted by mask: what each position allows and its
     // place in each lane's order.
@@ -256,13 +301,9 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
     // count is the first at the level's start, and grows by no more than
     // the second. A lane that no level to come can raise is done.
     const auto Raises = [&](std::size_t t, std::size_t level) {
-        return RecordsOf(census, level) + RecordsOf(census, level + 1) > static_cast<std::uint64_t>(queues[t].Most) + 1;
+        return MayRaise(RecordsOf(census, level), RecordsOf(census, level + 1), queues[t].Most);
     };
-    const auto Done = [&](std::size_t t, std::size_t level) {
-        for (std::size_t later = level; later <= census.size(); ++later)
-            if (Raises(t, later)) return false;
-        return true;
-    };
+    const auto Done = [&](std::size_t t, std::size_t level) { return Settled(census, level, queues[t].Most); };
     std::array<bool, Lanes> ranked{}; // the lanes whose records at the next level are followed
     std::array<bool, Lanes> live{};   // the lanes still in need of the levels' order
     live.fill(true);
@@ -271,17 +312,29 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
     identity.Key.fill(std::numeric_limits<std::int32_t>::max()); // above every key
     std::vector<Workspace> rooms(std::min<std::size_t>(sweep::Workers(), Lanes));
 
-    for (int level = 0;; ++level) {
+    [[maybe_unused]] bool handedOver = false;
+    int level = 0;
+    for (;; ++level) {
         figures.Expanded += masks.size();
         for (std::size_t i = 0; i < masks.size(); ++i) {
             if (degrees[i] != 0) continue;
-            figures.Finish(std::popcount(masks[i]));
+            const int pegs = std::popcount(masks[i]);
+            figures.Finish(pegs);
             if constexpr (Want.Paths) result.Ends.emplace_back(level, keys[i][0]);
+            if constexpr (Want.Games) {
+                figures.Games += paths[i];
+                if (pegs == 1) figures.OnePegGames += paths[i];
+            }
         }
+        if constexpr (Want.Games) taken.Degrees.push_back(degrees);
         progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});
 
         const auto next = static_cast<std::size_t>(level) + 1;
-        if constexpr (Want.Largest) {
+        if constexpr (Want.Games) {
+            // Which lanes the next level's records can raise is known once
+            // the sweep has made them: every lane is ranked until then.
+            ranked = live;
+        } else if constexpr (Want.Largest) {
             for (std::size_t t = 0; t < Lanes; ++t) {
                 live[t] = live[t] && !Done(t, next);
                 ranked[t] = live[t] && Raises(t, next);
@@ -293,14 +346,21 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
         nextMasks.clear();
         nextMasks.reserve(masks.size() * 2);
         Chunked<Keys> nextKeys;
-        figures.Queued += sweep::Forward<Rows>(
+        Chunked<std::uint64_t> nextPaths;
+        [[maybe_unused]] std::uint64_t mostPaths = 0;
+        const std::uint64_t jumps = sweep::Forward<Rows>(
             masks, identity,
             [&](Item& entry, std::size_t parent, int jump) {
                 LeastKeys<Lanes>(entry.Key, keys[parent], places[static_cast<std::size_t>(jump)]);
+                if constexpr (Want.Games) entry.Paths += paths[parent];
             },
             [&](Mask32 mask, const Item& entry) {
                 nextMasks.push_back(mask);
                 nextKeys.push_back(entry.Key);
+                if constexpr (Want.Games) {
+                    nextPaths.push_back(entry.Paths);
+                    mostPaths = std::max(mostPaths, entry.Paths);
+                }
             },
             [&](Mask32 mask, Item& entry) {
                 // Following the queue needs where the first record stands among its
@@ -313,11 +373,32 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
                     entry.Key[t] = (entry.Key[t] & ~std::uint32_t{127}) | static_cast<std::uint32_t>(columns[t].Before(parent, place));
                 }
             },
-            [&](std::size_t parent) { __builtin_prefetch(&keys[parent]); });
+            [&](std::size_t parent) {
+                __builtin_prefetch(&keys[parent]);
+                if constexpr (Want.Games) __builtin_prefetch(&paths[parent]);
+            });
+        figures.Queued += jumps;
+        if (Want.Games && jumps != 0) taken.Jumps.push_back(jumps);
         if (nextMasks.empty()) break;
         if (std::max(masks.size(), nextMasks.size()) > IndexMask)
             throw std::length_error("a level of the search is too large to order");
         std::vector<std::uint8_t> nextDegrees = DegreesAt(level + 1, nextMasks);
+        [[maybe_unused]] std::uint64_t afterNext = 0; // the records of the level after next
+        if constexpr (Want.Games) {
+            for (const std::uint8_t degree : nextDegrees) afterNext += degree;
+            for (std::size_t t = 0; t < Lanes; ++t) ranked[t] = MayRaise(jumps, afterNext, queues[t].Most);
+            // The census goes on alone from the first level whose records
+            // raise no lane, or whose games might not fit in 64 bits.
+            if (std::none_of(ranked.begin(), ranked.end(), [](bool r) { return r; }) || mostPaths > NarrowCounts<Rows>) {
+                result.Rest.Level = next;
+                result.Rest.Masks = std::move(nextMasks);
+                result.Rest.Games = std::move(nextPaths);
+                handedOver = true;
+                break;
+            }
+        } else {
+            afterNext = RecordsOf(census, next + 1);
+        }
 
         std::vector<std::size_t> lanes;
         for (std::size_t t = 0; t < Lanes; ++t)
@@ -356,7 +437,7 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
             } else if constexpr (Want.Largest) {
                 // Passed over: once a level's records are through, the next
                 // level's wait in the queue, whatever the order.
-                queue.Sum = static_cast<std::int64_t>(RecordsOf(census, next + 1)) - 1;
+                queue.Sum = static_cast<std::int64_t>(afterNext) - 1;
             }
 
             // Each position's place in this lane's order, for the next level.
@@ -376,6 +457,13 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
         masks = std::move(nextMasks);
         keys = std::move(nextKeys);
         degrees = std::move(nextDegrees);
+        if constexpr (Want.Games) paths = std::move(nextPaths);
+    }
+
+    if constexpr (Want.Games) {
+        if (!handedOver) result.Rest.Level = static_cast<std::size_t>(level) + 1; // the search has no level more
+        taken.Figures = figures;
+        result.Rest.Taken = std::move(taken);
     }
 
     for (std::size_t t = 0; t < Lanes; ++t)

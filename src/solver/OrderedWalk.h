@@ -403,20 +403,24 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
         std::vector<std::size_t> lanes;
         for (std::size_t t = 0; t < Lanes; ++t)
             if (live[t]) lanes.push_back(t);
-        sweep::RunChunks(lanes.size(), [&](unsigned worker, std::size_t chunk) {
-            const std::size_t t = lanes[chunk];
-            Workspace& room = rooms[worker];
+        // A lane's work on the level: with `split`, a lane that works alone
+        // shares out what it can among the sweep's threads.
+        const auto Follow = [&](std::size_t t, Workspace& room, bool split) {
             Queue& queue = queues[t];
             // What each parent allows, in this lane's order, and the next level,
             // each with what it allows, sorted into this lane's order.
             if (ranked[t]) {
                 room.Degrees.resize(masks.size());
-                for (std::size_t i = 0; i < masks.size(); ++i) room.Degrees[keys[i][t]] = degrees[i];
+                sweep::Pieces(masks.size(), split, [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t i = begin; i < end; ++i) room.Degrees[keys[i][t]] = degrees[i];
+                });
             }
             room.Order.resize(nextMasks.size());
-            for (std::size_t q = 0; q < nextMasks.size(); ++q)
-                room.Order[q] = std::uint64_t{nextKeys[q][t]} << 32 | std::uint64_t{nextDegrees[q]} << IndexBits | q;
-            sweep::SortByHighBits(room.Order, room.Scratch);
+            sweep::Pieces(nextMasks.size(), split, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t q = begin; q < end; ++q)
+                    room.Order[q] = std::uint64_t{nextKeys[q][t]} << 32 | std::uint64_t{nextDegrees[q]} << IndexBits | q;
+            });
+            sweep::SortByHighBits(room.Order, room.Scratch, split);
             const std::vector<std::uint64_t>& order = room.Order;
 
             if (ranked[t]) {
@@ -443,15 +447,22 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
             // Each position's place in this lane's order, for the next level.
             std::vector<std::uint32_t> parentKeys;
             if (Want.Paths && t == 0) parentKeys.resize(order.size());
-            for (std::size_t place = 0; place < order.size(); ++place) {
-                if (place + Ahead < order.size())
-                    __builtin_prefetch(&nextKeys[order[place + Ahead] & IndexMask][t], 1);
-                nextKeys[order[place] & IndexMask][t] = static_cast<std::uint32_t>(place);
-                if (Want.Paths && t == 0) parentKeys[place] = static_cast<std::uint32_t>(order[place] >> 32);
-            }
+            sweep::Pieces(order.size(), split, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t place = begin; place < end; ++place) {
+                    if (place + Ahead < end) __builtin_prefetch(&nextKeys[order[place + Ahead] & IndexMask][t], 1);
+                    nextKeys[order[place] & IndexMask][t] = static_cast<std::uint32_t>(place);
+                    if (Want.Paths && t == 0) parentKeys[place] = static_cast<std::uint32_t>(order[place] >> 32);
+                }
+            });
             if constexpr (Want.Paths)
                 if (t == 0) result.ParentKeys.push_back(std::move(parentKeys));
-        });
+        };
+        // Lanes side by side, a thread each, as far as they share the threads
+        // out evenly; the rest one after the other, each with every thread.
+        const std::size_t workers = sweep::Workers();
+        const std::size_t sideBySide = lanes.size() / workers * workers;
+        sweep::RunChunks(sideBySide, [&](unsigned worker, std::size_t chunk) { Follow(lanes[chunk], rooms[worker], false); });
+        for (std::size_t chunk = sideBySide; chunk < lanes.size(); ++chunk) Follow(lanes[chunk], rooms[0], workers > 1);
 
         spareMasks = std::move(masks);
         masks = std::move(nextMasks);

@@ -321,8 +321,9 @@ std::vector<std::uint8_t> Degrees(std::span<const Mask32> masks)
 // Sorts numbers by their upper 32 bits (a key above a 32-bit payload). A
 // first pass deals them out in place by the key's top eight bits; each of the
 // 256 runs is then small enough to sort by the rest in the cache, with
-// `scratch` grown to the longest run.
-inline void SortByHighBits(std::span<std::uint64_t> items, std::vector<std::uint64_t>& scratch)
+// `scratch` grown to the longest run; `split` shares the runs out among the
+// sweep's threads, each with a scratch of its own.
+inline void SortByHighBits(std::span<std::uint64_t> items, std::vector<std::uint64_t>& scratch, bool split = false)
 {
     std::uint64_t all = 0;
     for (const std::uint64_t item : items) all |= item;
@@ -343,21 +344,46 @@ inline void SortByHighBits(std::span<std::uint64_t> items, std::vector<std::uint
         }
     }
 
-    for (std::size_t b = 0; b < 256; ++b) {
-        const std::size_t size = start[b + 1] - start[b];
-        if (scratch.size() < size) scratch.resize(size);
-        std::uint64_t* from = items.data() + start[b];
-        std::uint64_t* to = scratch.data();
-        for (int shift = 32; shift < top; shift += 11) {
-            std::array<std::size_t, 2048> at{};
-            for (std::size_t i = 0; i < size; ++i) ++at[(from[i] >> shift) & 2047];
-            std::size_t sum = 0;
-            for (std::size_t& a : at) sum += std::exchange(a, sum);
-            for (std::size_t i = 0; i < size; ++i) to[at[(from[i] >> shift) & 2047]++] = from[i];
-            std::swap(from, to);
+    const auto SortRuns = [&](std::size_t first, std::size_t last, std::vector<std::uint64_t>& room) {
+        for (std::size_t b = first; b < last; ++b) {
+            const std::size_t size = start[b + 1] - start[b];
+            if (room.size() < size) room.resize(size);
+            std::uint64_t* from = items.data() + start[b];
+            std::uint64_t* to = room.data();
+            for (int shift = 32; shift < top; shift += 11) {
+                std::array<std::size_t, 2048> at{};
+                for (std::size_t i = 0; i < size; ++i) ++at[(from[i] >> shift) & 2047];
+                std::size_t sum = 0;
+                for (std::size_t& a : at) sum += std::exchange(a, sum);
+                for (std::size_t i = 0; i < size; ++i) to[at[(from[i] >> shift) & 2047]++] = from[i];
+                std::swap(from, to);
+            }
+            if (from != items.data() + start[b]) std::copy(from, from + size, items.data() + start[b]);
         }
-        if (from != items.data() + start[b]) std::copy(from, from + size, items.data() + start[b]);
+    };
+    if (!split) {
+        SortRuns(0, 256, scratch);
+        return;
     }
+    constexpr std::size_t RunsEach = 8;
+    RunChunks(256 / RunsEach, [&](unsigned, std::size_t chunk) {
+        std::vector<std::uint64_t> room;
+        SortRuns(chunk * RunsEach, (chunk + 1) * RunsEach, room);
+    });
+}
+
+// Runs `work(begin, end)` over [0, count): in one piece, or, with `split`, in
+// pieces on the sweep's threads.
+template <typename Work>
+void Pieces(std::size_t count, bool split, Work&& work)
+{
+    constexpr std::size_t Least = std::size_t{1} << 16;
+    const std::size_t pieces = split ? std::clamp<std::size_t>(count / Least, 1, 64) : 1;
+    if (pieces == 1) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    RunChunks(pieces, [&](unsigned, std::size_t piece) { work(piece * count / pieces, (piece + 1) * count / pieces); });
 }
 
 // From the sorted level `parents` to the positions its jumps lead to. Every

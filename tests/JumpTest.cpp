@@ -1,9 +1,13 @@
+#include "ColumnCount.h"
 #include "JumpTable.h"
+#include "OrderedWalk.h"
 #include "Triangle.h"
 #include "modBoard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,43 @@ TEST(TryJumpsTest, AgreesWithTheLatticeOnEveryBoard)
                 if (m.from == hole && triangle::CanMake(board, m)) expected.push_back({static_cast<Mask>(triangle::Make(static_cast<triangle::Board>(board), m)), triangle::Text(m)});
             ASSERT_EQ(Try(board, hole), expected) << "board " << board << " hole " << hole;
         }
+    }
+}
+
+// The jumps a position allows, and those among the first of a lane's order,
+// counted four or eight at a time, as the lattice counts them one by one.
+TEST(ColumnCountTest, CountsTheJumpsTheLatticeAllows)
+{
+    constexpr int Rows = 7;
+    const auto& lattice = triangle::Lattice::Of(Rows);
+    const auto& moves = lattice.Moves();
+    pegmoor::walk::JumpOrder<Rows> order{};
+    for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<std::uint8_t>(order.size() - 1 - j); // reversed
+    const pegmoor::walk::LaneColumns<Rows> lane(order);
+    const auto& all = pegmoor::sweep::JumpColumns<Rows>::Get();
+
+    std::mt19937 random(20261215);
+    std::vector<std::uint32_t> masks{0, static_cast<std::uint32_t>(lattice.Full())};
+    for (int i = 0; i < 300; ++i) masks.push_back(static_cast<std::uint32_t>(random()) & static_cast<std::uint32_t>(lattice.Full()));
+    for (const std::uint32_t mask : masks) {
+        const auto allowed = [&](std::size_t places) {
+            int count = 0;
+            for (std::size_t j = 0; j < moves.size(); ++j)
+                count += order[j] < places && triangle::CanMake(mask, moves[j]) ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(pegmoor::sweep::DegreeOf<Rows>(mask), allowed(moves.size())) << mask;
+        for (std::size_t place = 0; place <= moves.size(); ++place) {
+            const int expected = allowed(place);
+            ASSERT_EQ(lane.Before(mask, place), expected) << mask << " before " << place;
+            ASSERT_EQ(pegmoor::columns::PassedNarrow(lane.Need.data(), lane.Allows.data(), mask, place), expected);
+#if defined(__GNUC__) && defined(__x86_64__)
+            if (pegmoor::columns::HasAvx2()) {
+                ASSERT_EQ(pegmoor::columns::PassedAvx2(lane.Need.data(), lane.Allows.data(), mask, place), expected);
+            }
+#endif
+        }
+        EXPECT_EQ(pegmoor::columns::PassedNarrow(all.Need.data(), all.Allows.data(), mask, all.Size), allowed(moves.size()));
     }
 }
 

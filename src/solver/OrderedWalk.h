@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnCount.h"
 #include "Count128.h"
 #include "JumpTable.h"
 #include "Progress.h"
@@ -145,13 +146,13 @@ struct Workspace {
     std::vector<std::uint64_t> Scratch; // for sorting
 };
 
-// A lane's jumps in its own order, as columns of four (see sweep::JumpColumns),
-// for counting how many of a position's jumps come before a given place.
+// A lane's jumps in its own order, as columns (see ColumnCount.h), for
+// counting how many of a position's jumps come before a given place.
 template <int Rows>
 struct LaneColumns {
-    static constexpr std::size_t Size = sweep::JumpColumns<Rows>::Size;
-    alignas(16) std::array<Mask32, Size> Need{};
-    alignas(16) std::array<Mask32, Size> Allows{};
+    static constexpr std::size_t Size = PaddedColumns(JumpTable<Rows>::Count);
+    alignas(32) std::array<Mask32, Size> Need{};
+    alignas(32) std::array<Mask32, Size> Allows{};
     std::array<Mask32, Size> Flip{}; // the jump at each place, as the holes it changes
 
     explicit LaneColumns(const JumpOrder<Rows>& order)
@@ -167,25 +168,7 @@ struct LaneColumns {
     }
 
     // How many jumps that `mask` allows come before `place`.
-    int Before(Mask32 mask, std::size_t place) const
-    {
-        int count = 0;
-        std::size_t j = 0;
-#if defined(__SSE2__)
-        const __m128i board = _mm_set1_epi32(static_cast<int>(mask));
-        __m128i counts = _mm_setzero_si128();
-        for (; j + 4 <= place; j += 4) {
-            const __m128i need = _mm_load_si128(reinterpret_cast<const __m128i*>(&Need[j]));
-            const __m128i allows = _mm_load_si128(reinterpret_cast<const __m128i*>(&Allows[j]));
-            counts = _mm_sub_epi32(counts, _mm_cmpeq_epi32(_mm_and_si128(board, need), allows));
-        }
-        counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, 0x4E));
-        counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, 0xB1));
-        count = _mm_cvtsi128_si32(counts);
-#endif
-        for (; j < place; ++j) count += (mask & Need[j]) == Allows[j] ? 1 : 0;
-        return count;
-    }
+    int Before(Mask32 mask, std::size_t place) const { return PassedOf(Need.data(), Allows.data(), mask, place); }
 };
 
 // Indices and degrees share 32 bits in a lane's lists.

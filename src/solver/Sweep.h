@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chunked.h"
+#include "ColumnCount.h"
 #include "JumpTable.h"
 
 #include <algorithm>
@@ -234,13 +235,13 @@ inline std::size_t ChunkCount(std::size_t positions)
     return std::clamp<std::size_t>(positions / 4096, 1, 256);
 }
 
-// The jumps of a board as columns of four, for testing one mask against all
-// of them at once; the columns are padded with tests that never pass.
+// The jumps of a board as columns, for testing one mask against all of them
+// at once; the columns are padded with tests that never pass.
 template <int Rows>
 struct JumpColumns {
-    static constexpr std::size_t Size = (JumpTable<Rows>::Count + 3) / 4 * 4;
-    alignas(16) std::array<Mask32, Size> Need{};
-    alignas(16) std::array<Mask32, Size> Allows{};
+    static constexpr std::size_t Size = PaddedColumns(JumpTable<Rows>::Count);
+    alignas(32) std::array<Mask32, Size> Need{};
+    alignas(32) std::array<Mask32, Size> Allows{};
 
     JumpColumns()
     {
@@ -286,23 +287,7 @@ template <int Rows>
 inline int DegreeOf(Mask32 mask)
 {
     const auto& columns = JumpColumns<Rows>::Get();
-#if defined(__SSE2__)
-    // Each test that passes is -1 in its lane: subtracting counts them.
-    const __m128i board = _mm_set1_epi32(static_cast<int>(mask));
-    __m128i count = _mm_setzero_si128();
-    for (std::size_t j = 0; j < columns.Size; j += 4) {
-        const __m128i need = _mm_load_si128(reinterpret_cast<const __m128i*>(&columns.Need[j]));
-        const __m128i allows = _mm_load_si128(reinterpret_cast<const __m128i*>(&columns.Allows[j]));
-        count = _mm_sub_epi32(count, _mm_cmpeq_epi32(_mm_and_si128(board, need), allows));
-    }
-    count = _mm_add_epi32(count, _mm_shuffle_epi32(count, 0x4E));
-    count = _mm_add_epi32(count, _mm_shuffle_epi32(count, 0xB1));
-    return _mm_cvtsi128_si32(count);
-#else
-    int count = 0;
-    for (std::size_t j = 0; j < columns.Size; ++j) count += (mask & columns.Need[j]) == columns.Allows[j] ? 1 : 0;
-    return count;
-#endif
+    return PassedOf(columns.Need.data(), columns.Allows.data(), mask, columns.Size);
 }
 
 // How many jumps each mask allows, worked out on the sweep's threads.

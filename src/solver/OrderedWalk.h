@@ -108,8 +108,6 @@ struct Queue {
         Sum += appended - 1;
         if (appended > 0) Most = std::max(Most, Sum + 1);
     }
-    // `count` records are taken that repeat positions met before.
-    void Skip(std::int64_t count) { Sum -= count; }
 };
 
 // What a walk works out besides the order of every level.
@@ -313,11 +311,7 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
         progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});
 
         const auto next = static_cast<std::size_t>(level) + 1;
-        if constexpr (Want.Games) {
-            // Which lanes the next level's records can raise is known once
-            // the sweep has made them: every lane is ranked until then.
-            ranked = live;
-        } else if constexpr (Want.Largest) {
+        if constexpr (!Want.Games && Want.Largest) {
             for (std::size_t t = 0; t < Lanes; ++t) {
                 live[t] = live[t] && !Done(t, next);
                 ranked[t] = live[t] && Raises(t, next);
@@ -345,17 +339,7 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
                     mostPaths = std::max(mostPaths, entry.Paths);
                 }
             },
-            [&](Mask32 mask, Item& entry) {
-                // Following the queue needs where the first record stands among its
-                // parent's: the jump's place in the key gives way to that rank, which
-                // orders a parent's records alike.
-                for (std::size_t t = 0; t < Lanes; ++t) {
-                    if (!ranked[t]) continue;
-                    const std::uint32_t place = entry.Key[t] & 127;
-                    const Mask32 parent = mask ^ columns[t].Flip[place];
-                    entry.Key[t] = (entry.Key[t] & ~std::uint32_t{127}) | static_cast<std::uint32_t>(columns[t].Before(parent, place));
-                }
-            },
+            sweep::Unchanged,
             [&](std::size_t parent) {
                 __builtin_prefetch(&keys[parent]);
                 if constexpr (Want.Games) __builtin_prefetch(&paths[parent]);
@@ -409,18 +393,51 @@ Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& order
             if (ranked[t]) {
                 // The records of the next level, parent by parent: a parent's
                 // jumps in this lane's order, the first records among them
-                // where their ranks put them, the rest repeats.
-                std::size_t at = 0;
-                for (std::uint32_t place = 0; place < room.Degrees.size(); ++place) {
-                    std::int64_t shown = 0; // records of this parent passed so far
-                    for (; at < order.size() && order[at] >> 39 == place; ++at) {
-                        const auto rank = static_cast<std::int64_t>((order[at] >> 32) & 127);
-                        queue.Skip(rank - shown);
-                        queue.Take(static_cast<std::int64_t>((order[at] >> IndexBits) & 127));
-                        shown = rank + 1;
+                // where their ranks (among the jumps its position allows) put
+                // them, the rest repeats. With the count S at the start of a
+                // parent's block, its i-th first record (from 1), of rank r,
+                // shows S + A - r on being taken, A what the first i append.
+                // The block leaves S + (all they append) - (its records).
+                //
+                // Only the largest count matters, and a rank is costly to
+                // work out; but it is at least i - 1, and it leaves room for
+                // the first records after it below the block's end. A first
+                // pass takes, with each rank at its highest, the largest count
+                // that the queue surely shows; the second works out the rank
+                // only of a first record that could show more.
+                const auto Blocks = [&](auto&& visit) {
+                    std::int64_t sum = queue.Sum;
+                    std::size_t at = 0;
+                    for (std::uint32_t place = 0; place < room.Degrees.size(); ++place) {
+                        const std::size_t first = at;
+                        for (; at < order.size() && order[at] >> 39 == place; ++at) {}
+                        sum += visit(sum, first, at, static_cast<std::int64_t>(room.Degrees[place]));
                     }
-                    queue.Skip(room.Degrees[place] - shown);
-                }
+                    return sum;
+                };
+                const auto Appends = [&](std::size_t at) { return static_cast<std::int64_t>((order[at] >> IndexBits) & 127); };
+                std::int64_t most = queue.Most;
+                Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
+                    std::int64_t appended = 0;
+                    for (std::size_t at = first; at < end; ++at) {
+                        appended += Appends(at);
+                        if (Appends(at) > 0)
+                            most = std::max(most, sum + appended - (records - static_cast<std::int64_t>(end - at)));
+                    }
+                    return appended - records;
+                });
+                queue.Sum = Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
+                    std::int64_t appended = 0;
+                    for (std::size_t at = first; at < end; ++at) {
+                        appended += Appends(at);
+                        if (Appends(at) == 0 || sum + appended - static_cast<std::int64_t>(at - first) <= most) continue;
+                        const auto place = static_cast<std::size_t>((order[at] >> 32) & 127);
+                        const Mask32 parent = nextMasks[order[at] & IndexMask] ^ columns[t].Flip[place];
+                        most = std::max(most, sum + appended - columns[t].Before(parent, place));
+                    }
+                    return appended - records;
+                });
+                queue.Most = most;
             } else if constexpr (Want.Largest) {
                 // Passed over: once a level's records are through, the next
                 // level's wait in the queue, whatever the order.

@@ -513,19 +513,33 @@ private:
         std::vector<Child> children;
         std::vector<std::uint8_t> arena;
         ChildrenOf(board, landed, children, arena);
-        for (const Child& child : children) {
-            if (child.Pegs <= mostPegs_ && Joins(worker, child.Board, child.Landed, depth + 1)) {
-                worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
-                worker.Found = true;
-                return true;
-            }
-        }
+        if (JoinsAny(worker, children, arena, depth + 1)) return true;
         SortChildren(children);
         for (const Child& child : children) {
-            const std::size_t mark = worker.Path.size();
-            worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+            const std::size_t mark = Extend(worker, arena, child);
             if (Lay(worker, laid, child.Board, child.Landed, depth + 1)) return true;
             worker.Path.resize(mark);
+        }
+        return false;
+    }
+
+    // Puts a child's jumps on the path; gives where they start.
+    static std::size_t Extend(Worker& worker, const std::vector<std::uint8_t>& arena, const Child& child)
+    {
+        const std::size_t mark = worker.Path.size();
+        worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+        return mark;
+    }
+
+    // Whether one of the children, reached in `depth` moves, meets the stored
+    // levels; its jumps are then on the path.
+    bool JoinsAny(Worker& worker, const std::vector<Child>& children, const std::vector<std::uint8_t>& arena, int depth)
+    {
+        for (const Child& child : children) {
+            if (child.Pegs <= mostPegs_ && Joins(worker, child.Board, child.Landed, depth)) {
+                Extend(worker, arena, child);
+                return true;
+            }
         }
         return false;
     }
@@ -555,20 +569,14 @@ private:
         ChildrenOf(board, landed, children, arena);
         for (const Child& child : children)
             if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Board);
-        for (const Child& child : children) {
-            if (child.Pegs <= mostPegs_ && Joins(worker, child.Board, child.Landed, depth + 1)) {
-                worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
-                return true;
-            }
-        }
+        if (JoinsAny(worker, children, arena, depth + 1)) return true;
         if (depth + 1 >= depth_) {
             worker.Cut = true;
             return false;
         }
         SortChildren(children);
         for (const Child& child : children) {
-            const std::size_t mark = worker.Path.size();
-            worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+            const std::size_t mark = Extend(worker, arena, child);
             if (Explore(worker, child.Board, child.Landed, depth + 1)) return true;
             worker.Path.resize(mark);
         }

@@ -216,6 +216,20 @@ void RunChunks(std::size_t count, Work&& work)
     run(0);
 }
 
+// Runs `work(begin, end)` over [0, count): in one piece, or, with `split`, in
+// pieces on the sweep's threads.
+template <typename Work>
+void Pieces(std::size_t count, bool split, Work&& work)
+{
+    constexpr std::size_t Least = std::size_t{1} << 16;
+    const std::size_t pieces = split ? std::clamp<std::size_t>(count / Least, 1, 64) : 1;
+    if (pieces == 1) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    RunChunks(pieces, [&](unsigned, std::size_t piece) { work(piece * count / pieces, (piece + 1) * count / pieces); });
+}
+
 // Chunk boundaries for a sweep whose windows cover [0, end): about `count`
 // runs of windows, split where the sorted masks `guide` are evenly spread.
 inline std::vector<std::uint64_t> ChunkBounds(std::span<const Mask32> guide, std::uint64_t end, std::uint64_t width,
@@ -295,10 +309,8 @@ template <int Rows>
 std::vector<std::uint8_t> Degrees(std::span<const Mask32> masks)
 {
     std::vector<std::uint8_t> degrees(masks.size());
-    constexpr std::size_t Piece = 1 << 14;
-    RunChunks((masks.size() + Piece - 1) / Piece, [&](unsigned, std::size_t chunk) {
-        const std::size_t last = std::min(masks.size(), (chunk + 1) * Piece);
-        for (std::size_t i = chunk * Piece; i < last; ++i) degrees[i] = static_cast<std::uint8_t>(DegreeOf<Rows>(masks[i]));
+    Pieces(masks.size(), true, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) degrees[i] = static_cast<std::uint8_t>(DegreeOf<Rows>(masks[i]));
     });
     return degrees;
 }
@@ -357,19 +369,6 @@ inline void SortByHighBits(std::span<std::uint64_t> items, std::vector<std::uint
     });
 }
 
-// Runs `work(begin, end)` over [0, count): in one piece, or, with `split`, in
-// pieces on the sweep's threads.
-template <typename Work>
-void Pieces(std::size_t count, bool split, Work&& work)
-{
-    constexpr std::size_t Least = std::size_t{1} << 16;
-    const std::size_t pieces = split ? std::clamp<std::size_t>(count / Least, 1, 64) : 1;
-    if (pieces == 1) {
-        work(std::size_t{0}, count);
-        return;
-    }
-    RunChunks(pieces, [&](unsigned, std::size_t piece) { work(piece * count / pieces, (piece + 1) * count / pieces); });
-}
 
 // From the sorted level `parents` to the positions its jumps lead to. Every
 // jump j from parent i is handed to combine(entry, i, j), where entry is the

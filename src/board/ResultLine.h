@@ -1,12 +1,8 @@
 #pragma once
 
-#include "modPublic.h"
-
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // A result line is "[" pegs left "]" followed by the move text, for example
 // [1]*3W1*10SE3... The move text is empty for a board that nobody moved on.
@@ -14,9 +10,6 @@
 namespace pegmoor {
 
 std::string ResultLine(int pegs, std::string_view moves);
-
-// The move text of the record at `index`, oldest jump first.
-std::string MovesOf(const std::vector<BoardRecord>& boards, std::size_t index);
 
 // The pegs left that a line starts with, or nothing when it has no "[n]" prefix.
 std::optional<int> LinePegs(std::string_view line);

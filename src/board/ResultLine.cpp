@@ -1,8 +1,5 @@
 #include "ResultLine.h"
 
-#include "JumpTable.h"
-
-#include <array>
 #include <charconv>
 
 namespace pegmoor {
@@ -16,19 +13,6 @@ std::string ResultLine(int pegs, std::string_view moves)
     line += ']';
     line += moves;
     return line;
-}
-
-std::string MovesOf(const std::vector<BoardRecord>& boards, std::size_t index)
-{
-    std::array<std::int8_t, 16> path{}; // a game has at most 14 jumps
-    std::size_t length = 0;
-    for (auto at = static_cast<std::int32_t>(index); boards[at].Parent >= 0; at = boards[at].Parent)
-        path[length++] = boards[at].JumpIndex;
-
-    std::string moves;
-    moves.reserve(length * 7);
-    while (length > 0) AppendMove(moves, Jumps[path[--length]]);
-    return moves;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pegmoor {
 
@@ -42,5 +44,8 @@ constexpr bool ForEachJump(Mask board, AddBoardFn&& addBoard)
 bool ExpandBoard(BoardQueue& queue, SearchView& view, std::size_t index);
 void AddBoard(BoardQueue& queue, SearchView& view, Mask board, std::size_t parent, const Jump& jump);
 void AddFinal(BoardQueue& queue, SearchView& view, std::size_t index);
+
+// The move text of the record at `index`, oldest jump first.
+std::string MovesOf(const std::vector<BoardRecord>& boards, std::size_t index);
 
 } // namespace pegmoor

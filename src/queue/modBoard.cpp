@@ -3,6 +3,7 @@
 #include "ResultLine.h"
 #include "SearchView.h"
 
+#include <array>
 #include <bit>
 #include <string>
 
@@ -32,6 +33,19 @@ void AddFinal(BoardQueue& queue, SearchView& view, std::size_t index)
     const int pegs = std::popcount(static_cast<std::uint32_t>(queue.Boards[index].Mask));
     view.AddFinalLine(ResultLine(pegs, MovesOf(queue.Boards, index)));
     view.ShowFinalCount(++queue.FinishedCount);
+}
+
+std::string MovesOf(const std::vector<BoardRecord>& boards, std::size_t index)
+{
+    std::array<std::int8_t, 16> path{}; // a game has at most 14 jumps
+    std::size_t length = 0;
+    for (auto at = static_cast<std::int32_t>(index); boards[at].Parent >= 0; at = boards[at].Parent)
+        path[length++] = boards[at].JumpIndex;
+
+    std::string moves;
+    moves.reserve(length * 7);
+    while (length > 0) AppendMove(moves, Jumps[path[--length]]);
+    return moves;
 }
 
 } // namespace pegmoor

@@ -227,6 +227,332 @@ struct Result {
     PartCensus Rest;
 };
 
+// Walks from `start` in each lane's order, a level at a time: the finished
+// positions of a level are tallied, the next level is swept from it, and each
+// lane puts the next level in its own order (following its queue on the way).
+template <int Rows, int Lanes, Wants Want>
+class Walker {
+    static_assert(JumpTable<Rows>::Count <= 128, "a jump's place fits in 7 bits, a degree too");
+    static_assert(!Want.Largest || !Want.Paths, "one walk, one purpose");
+    static_assert(!Want.Games || Want.Largest, "the census is taken on the way for the queue");
+    using Keys = std::array<std::uint32_t, Lanes>;
+    using Item = Entry<Lanes, Want.Games>;
+    static constexpr std::size_t Count = JumpTable<Rows>::Count;
+    static constexpr std::size_t Ahead = 16; // how far ahead writes at random are announced
+
+public:
+    Walker(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& orders, Progress& progress, std::string_view task,
+           const Census* known)
+        : progress_(progress), task_(task), known_(known), census_(known != nullptr ? known->Jumps : taken_.Jumps),
+          masks_{start}, rooms_(std::min<std::size_t>(sweep::Workers(), Lanes))
+    {
+        for (const auto& order : orders) columns_.emplace_back(order);
+        for (std::size_t j = 0; j < Count; ++j)
+            for (std::size_t t = 0; t < Lanes; ++t) places_[j][t] = orders[t][j];
+        figures().Fewest = std::numeric_limits<int>::max();
+        if constexpr (Want.Games) paths_.push_back(1);
+        degrees_ = DegreesAt(0, masks_);
+        keys_.push_back(Keys{});
+        for (Queue& queue : queues_) queue.Take(degrees_[0]);
+        figures().Queued = 1;
+        if constexpr (Want.Paths) result_.ParentKeys.emplace_back(1, 0);
+        live_.fill(true);
+        identity_.Key.fill(std::numeric_limits<std::int32_t>::max()); // above every key
+    }
+
+    Result<Lanes> Run()
+    {
+        for (;; ++level_) {
+            TallyLevel();
+            if constexpr (!Want.Games && Want.Largest)
+                if (!PickLanes()) break;
+            if (SweepNext() == 0) break;
+            if constexpr (Want.Games)
+                if (HandOver()) break;
+            OrderNext();
+            Advance();
+        }
+        return Finish();
+    }
+
+private:
+    WalkFigures& figures() { return result_.Figures; }
+
+    // What each position of a level allows: from the census when there is one.
+    std::vector<std::uint8_t> DegreesAt(int level, std::span<const Mask32> of) const
+    {
+        return known_ != nullptr ? known_->Degrees[static_cast<std::size_t>(level)] : sweep::Degrees<Rows>(of);
+    }
+
+    // Following the queue, a level's records can raise a lane's largest count
+    // only if that level's records and the next's together exceed it: the
+    // count is the first at the level's start, and grows by no more than
+    // the second. A lane that no level to come can raise is done.
+    bool Raises(std::size_t t, std::size_t level) const
+    {
+        return MayRaise(RecordsOf(census_, level), RecordsOf(census_, level + 1), queues_[t].Most);
+    }
+    bool Done(std::size_t t, std::size_t level) const { return Settled(census_, level, queues_[t].Most); }
+
+    // The finished positions of the current level, and what the census keeps of it.
+    void TallyLevel()
+    {
+        figures().Expanded += masks_.size();
+        for (std::size_t i = 0; i < masks_.size(); ++i) {
+            if (degrees_[i] != 0) continue;
+            const int pegs = std::popcount(masks_[i]);
+            figures().Finish(pegs);
+            if constexpr (Want.Paths) result_.Ends.emplace_back(level_, keys_[i][0]);
+            if constexpr (Want.Games) {
+                figures().Games += paths_[i];
+                if (pegs == 1) figures().OnePegGames += paths_[i];
+            }
+        }
+        if constexpr (Want.Games) taken_.Degrees.push_back(degrees_);
+        progress_.Report(ProgressReport{task_, level_, figures().Expanded, 0, {}});
+    }
+
+    // With the census known: which lanes still need the levels' order, and
+    // which follow their queue through the next level. False when none is left.
+    bool PickLanes()
+    {
+        const auto next = static_cast<std::size_t>(level_) + 1;
+        for (std::size_t t = 0; t < Lanes; ++t) {
+            live_[t] = live_[t] && !Done(t, next);
+            ranked_[t] = live_[t] && Raises(t, next);
+        }
+        return std::any_of(live_.begin(), live_.end(), [](bool l) { return l; });
+    }
+
+    // Every jump from the current level: the next level's positions, each
+    // with its least key in every lane (and the games that reach it). Gives
+    // the jumps made, 0 when the search has no level more.
+    std::uint64_t SweepNext()
+    {
+        nextMasks_ = std::move(spareMasks_);
+        nextMasks_.clear();
+        nextMasks_.reserve(masks_.size() * 2);
+        nextKeys_ = {};
+        nextPaths_ = {};
+        mostPaths_ = 0;
+        jumps_ = sweep::Forward<Rows>(
+            masks_, identity_,
+            [&](Item& entry, std::size_t parent, int jump) {
+                LeastKeys<Lanes>(entry.Key, keys_[parent], places_[static_cast<std::size_t>(jump)]);
+                if constexpr (Want.Games) entry.Paths += paths_[parent];
+            },
+            [&](Mask32 mask, const Item& entry) {
+                nextMasks_.push_back(mask);
+                nextKeys_.push_back(entry.Key);
+                if constexpr (Want.Games) {
+                    nextPaths_.push_back(entry.Paths);
+                    mostPaths_ = std::max(mostPaths_, entry.Paths);
+                }
+            },
+            sweep::Unchanged,
+            [&](std::size_t parent) {
+                __builtin_prefetch(&keys_[parent]);
+                if constexpr (Want.Games) __builtin_prefetch(&paths_[parent]);
+            });
+        figures().Queued += jumps_;
+        if (Want.Games && jumps_ != 0) taken_.Jumps.push_back(jumps_);
+        if (nextMasks_.empty()) return 0;
+        if (std::max(masks_.size(), nextMasks_.size()) > IndexMask)
+            throw std::length_error("a level of the search is too large to order");
+        nextDegrees_ = DegreesAt(level_ + 1, nextMasks_);
+        if constexpr (!Want.Games) afterNext_ = RecordsOf(census_, static_cast<std::size_t>(level_) + 2);
+        return jumps_;
+    }
+
+    // Taking the census on the way: the census goes on alone from the first
+    // level whose records raise no lane, or whose games might not fit in 64
+    // bits. True when the walk hands it over there.
+    bool HandOver()
+    {
+        afterNext_ = 0;
+        for (const std::uint8_t degree : nextDegrees_) afterNext_ += degree;
+        for (std::size_t t = 0; t < Lanes; ++t) ranked_[t] = MayRaise(jumps_, afterNext_, queues_[t].Most);
+        if (std::any_of(ranked_.begin(), ranked_.end(), [](bool r) { return r; }) && mostPaths_ <= NarrowCounts<Rows>)
+            return false;
+        result_.Rest.Level = static_cast<std::size_t>(level_) + 1;
+        result_.Rest.Masks = std::move(nextMasks_);
+        result_.Rest.Games = std::move(nextPaths_);
+        handedOver_ = true;
+        return true;
+    }
+
+    // Lanes side by side, a thread each, as far as they share the threads out
+    // evenly; the rest one after the other, each with every thread.
+    void OrderNext()
+    {
+        std::vector<std::size_t> lanes;
+        for (std::size_t t = 0; t < Lanes; ++t)
+            if (live_[t]) lanes.push_back(t);
+        const std::size_t workers = sweep::Workers();
+        const std::size_t sideBySide = lanes.size() / workers * workers;
+        sweep::RunChunks(sideBySide, [&](unsigned worker, std::size_t chunk) { Follow(lanes[chunk], rooms_[worker], false); });
+        for (std::size_t chunk = sideBySide; chunk < lanes.size(); ++chunk) Follow(lanes[chunk], rooms_[0], workers > 1);
+    }
+
+    // A lane's work on the level: with `split`, a lane that works alone
+    // shares out what it can among the sweep's threads.
+    void Follow(std::size_t t, Workspace& room, bool split)
+    {
+        // What each parent allows, in this lane's order, and the next level,
+        // each with what it allows, sorted into this lane's order.
+        if (ranked_[t]) {
+            room.Degrees.resize(masks_.size());
+            sweep::Pieces(masks_.size(), split, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) room.Degrees[keys_[i][t]] = degrees_[i];
+            });
+        }
+        room.Order.resize(nextMasks_.size());
+        sweep::Pieces(nextMasks_.size(), split, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t q = begin; q < end; ++q)
+                room.Order[q] = std::uint64_t{nextKeys_[q][t]} << 32 | std::uint64_t{nextDegrees_[q]} << IndexBits | q;
+        });
+        sweep::SortByHighBits(room.Order, room.Scratch, split);
+
+        if (ranked_[t]) {
+            CountQueue(t, room);
+        } else if constexpr (Want.Largest) {
+            // Passed over: once a level's records are through, the next
+            // level's wait in the queue, whatever the order.
+            queues_[t].Sum = static_cast<std::int64_t>(afterNext_) - 1;
+        }
+        PlaceNext(t, room.Order, split);
+    }
+
+    // The records of the next level, parent by parent: a parent's jumps in
+    // this lane's order, the first records among them where their ranks (among
+    // the jumps its position allows) put them, the rest repeats. With the
+    // count S at the start of a parent's block, its i-th first record (from
+    // 1), of rank r, shows S + A - r on being taken, A what the first i
+    // append. The block leaves S + (all they append) - (its records).
+    //
+    // Only the largest count matters, and a rank is costly to work out; but it
+    // is at least i - 1, and it leaves room for the first records after it
+    // below the block's end. A first pass takes, with each rank at its
+    // highest, the largest count that the queue surely shows; the second works
+    // out the rank only of a first record that could show more.
+    void CountQueue(std::size_t t, const Workspace& room)
+    {
+        Queue& queue = queues_[t];
+        const std::vector<std::uint64_t>& order = room.Order;
+        const auto Blocks = [&](auto&& visit) {
+            std::int64_t sum = queue.Sum;
+            std::size_t at = 0;
+            for (std::uint32_t place = 0; place < room.Degrees.size(); ++place) {
+                const std::size_t first = at;
+                for (; at < order.size() && order[at] >> 39 == place; ++at) {}
+                sum += visit(sum, first, at, static_cast<std::int64_t>(room.Degrees[place]));
+            }
+            return sum;
+        };
+        const auto Appends = [&](std::size_t at) { return static_cast<std::int64_t>((order[at] >> IndexBits) & 127); };
+        std::int64_t most = queue.Most;
+        Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
+            std::int64_t appended = 0;
+            for (std::size_t at = first; at < end; ++at) {
+                appended += Appends(at);
+                if (Appends(at) > 0)
+                    most = std::max(most, sum + appended - (records - static_cast<std::int64_t>(end - at)));
+            }
+            return appended - records;
+        });
+        queue.Sum = Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
+            std::int64_t appended = 0;
+            for (std::size_t at = first; at < end; ++at) {
+                appended += Appends(at);
+                if (Appends(at) == 0 || sum + appended - static_cast<std::int64_t>(at - first) <= most) continue;
+                const auto place = static_cast<std::size_t>((order[at] >> 32) & 127);
+                const Mask32 parent = nextMasks_[order[at] & IndexMask] ^ columns_[t].Flip[place];
+                most = std::max(most, sum + appended - columns_[t].Before(parent, place));
+            }
+            return appended - records;
+        });
+        queue.Most = most;
+    }
+
+    // Each position's place in lane t's order, for the next level; with paths
+    // kept, lane 0's parent keys in that order too.
+    void PlaceNext(std::size_t t, const std::vector<std::uint64_t>& order, bool split)
+    {
+        const bool keep = Want.Paths && t == 0;
+        std::vector<std::uint32_t> parentKeys;
+        if (keep) parentKeys.resize(order.size());
+        sweep::Pieces(order.size(), split, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t place = begin; place < end; ++place) {
+                if (place + Ahead < end) __builtin_prefetch(&nextKeys_[order[place + Ahead] & IndexMask][t], 1);
+                nextKeys_[order[place] & IndexMask][t] = static_cast<std::uint32_t>(place);
+                if (keep) parentKeys[place] = static_cast<std::uint32_t>(order[place] >> 32);
+            }
+        });
+        if (keep) result_.ParentKeys.push_back(std::move(parentKeys));
+    }
+
+    // The next level becomes the current one; its old room is kept for the level after.
+    void Advance()
+    {
+        spareMasks_ = std::move(masks_);
+        masks_ = std::move(nextMasks_);
+        keys_ = std::move(nextKeys_);
+        degrees_ = std::move(nextDegrees_);
+        if constexpr (Want.Games) paths_ = std::move(nextPaths_);
+    }
+
+    Result<Lanes> Finish()
+    {
+        if constexpr (Want.Games) {
+            if (!handedOver_) result_.Rest.Level = static_cast<std::size_t>(level_) + 1; // the search has no level more
+            taken_.Figures = figures();
+            result_.Rest.Taken = std::move(taken_);
+        }
+        for (std::size_t t = 0; t < Lanes; ++t)
+            result_.Largest[t] = static_cast<std::uint64_t>(std::max<std::int64_t>(queues_[t].Most, 0));
+        figures().LargestUpper = result_.Largest[0];
+        if (figures().Finished == 0) figures().Fewest = 0;
+        keys_.clear();
+        nextKeys_.clear();
+        Chunked<Keys>::Release();
+        return std::move(result_);
+    }
+
+    Progress& progress_;
+    std::string_view task_;
+    const Census* known_;
+    Census taken_; // the census taken on the way
+    Result<Lanes> result_;
+    const std::vector<std::uint64_t>& census_; // the jumps made from each level, known or taken
+    std::vector<LaneColumns<Rows>> columns_;
+    std::array<Keys, Count> places_{}; // each jump's place in every lane, side by side
+
+    // The current level, sorted by mask: what each position allows, its place
+    // in each lane's order, and (taking the census) the games that reach it.
+    int level_ = 0;
+    std::vector<Mask32> masks_;
+    std::vector<std::uint8_t> degrees_;
+    Chunked<Keys> keys_;
+    Chunked<std::uint64_t> paths_;
+    std::vector<Mask32> spareMasks_;
+
+    // The next level, as the sweep gives it.
+    std::vector<Mask32> nextMasks_;
+    std::vector<std::uint8_t> nextDegrees_;
+    Chunked<Keys> nextKeys_;
+    Chunked<std::uint64_t> nextPaths_;
+    std::uint64_t jumps_ = 0;     // the jumps made from the current level: the next level's records
+    std::uint64_t afterNext_ = 0; // the records of the level after next
+    std::uint64_t mostPaths_ = 0;
+
+    std::array<Queue, Lanes> queues_{};
+    std::array<bool, Lanes> ranked_{}; // the lanes whose records at the next level are followed
+    std::array<bool, Lanes> live_{};   // the lanes still in need of the levels' order
+    Item identity_{};
+    std::vector<Workspace> rooms_;
+    bool handedOver_ = false;
+};
+
 // Walks from `start` in each lane's order. Following the queue takes the
 // census of the same start, or takes it on the way (Want.Games), and gives
 // no figure but the largest queues and, taking it, the census so far.
@@ -234,256 +560,7 @@ template <int Rows, int Lanes, Wants Want>
 Result<Lanes> Walk(Mask32 start, const std::array<JumpOrder<Rows>, Lanes>& orders, Progress& progress,
                    std::string_view task, const Census* known = nullptr)
 {
-    static_assert(JumpTable<Rows>::Count <= 128, "a jump's place fits in 7 bits, a degree too");
-    static_assert(!Want.Largest || !Want.Paths, "one walk, one purpose");
-    static_assert(!Want.Games || Want.Largest, "the census is taken on the way for the queue");
-    using Keys = std::array<std::uint32_t, Lanes>;
-    using Item = Entry<Lanes, Want.Games>;
-    constexpr std::size_t Count = JumpTable<Rows>::Count;
-    constexpr std::size_t Ahead = 16; // how far ahead writes at random are announced
-
-    std::vector<LaneColumns<Rows>> columns;
-    for (const auto& order : orders) columns.emplace_back(order);
-    // Each jump's place in every lane, side by side.
-    std::array<Keys, Count> places{};
-    for (std::size_t j = 0; j < Count; ++j)
-        for (std::size_t t = 0; t < Lanes; ++t) places[j][t] = orders[t][j];
-
-    Result<Lanes> result;
-    WalkFigures& figures = result.Figures;
-    figures.Fewest = std::numeric_limits<int>::max();
-
-    // The census, known or taken on the way.
-    Census taken;
-    const std::vector<std::uint64_t>& census = known != nullptr ? known->Jumps : taken.Jumps;
-    // What each position of a level allows: from the census when there is one.
-    const auto DegreesAt = [&](int level, std::span<const Mask32> of) {
-        return known != nullptr ? known->Degrees[static_cast<std::size_t>(level)] : sweep::Degrees<Rows>(of);
-    };
-    // Taking the census: the games that reach each position of the level.
-    Chunked<std::uint64_t> paths;
-    if constexpr (Want.Games) paths.push_back(1);
-
-    // The current level, sorted by mask: what each position allows and its
-    // place in each lane's order.
-    std::vector<Mask32> masks{start};
-    std::vector<Mask32> spareMasks;
-    std::vector<std::uint8_t> degrees = DegreesAt(0, masks);
-    Chunked<Keys> keys;
-    keys.push_back(Keys{});
-
-    std::array<Queue, Lanes> queues{};
-    for (Queue& queue : queues) queue.Take(degrees[0]);
-    figures.Queued = 1;
-    if constexpr (Want.Paths) result.ParentKeys.emplace_back(1, 0);
-
-    // Following the queue, a level's records can raise a lane's largest count
-    // only if that level's records and the next's together exceed it: the
-    // count is the first at the level's start, and grows by no more than
-    // the second. A lane that no level to come can raise is done.
-    const auto Raises = [&](std::size_t t, std::size_t level) {
-        return MayRaise(RecordsOf(census, level), RecordsOf(census, level + 1), queues[t].Most);
-    };
-    const auto Done = [&](std::size_t t, std::size_t level) { return Settled(census, level, queues[t].Most); };
-    std::array<bool, Lanes> ranked{}; // the lanes whose records at the next level are followed
-    std::array<bool, Lanes> live{};   // the lanes still in need of the levels' order
-    live.fill(true);
-
-    Item identity{};
-    identity.Key.fill(std::numeric_limits<std::int32_t>::max()); // above every key
-    std::vector<Workspace> rooms(std::min<std::size_t>(sweep::Workers(), Lanes));
-
-    [[maybe_unused]] bool handedOver = false;
-    int level = 0;
-    for (;; ++level) {
-        figures.Expanded += masks.size();
-        for (std::size_t i = 0; i < masks.size(); ++i) {
-            if (degrees[i] != 0) continue;
-            const int pegs = std::popcount(masks[i]);
-            figures.Finish(pegs);
-            if constexpr (Want.Paths) result.Ends.emplace_back(level, keys[i][0]);
-            if constexpr (Want.Games) {
-                figures.Games += paths[i];
-                if (pegs == 1) figures.OnePegGames += paths[i];
-            }
-        }
-        if constexpr (Want.Games) taken.Degrees.push_back(degrees);
-        progress.Report(ProgressReport{task, level, figures.Expanded, 0, {}});
-
-        const auto next = static_cast<std::size_t>(level) + 1;
-        if constexpr (!Want.Games && Want.Largest) {
-            for (std::size_t t = 0; t < Lanes; ++t) {
-                live[t] = live[t] && !Done(t, next);
-                ranked[t] = live[t] && Raises(t, next);
-            }
-            if (std::none_of(live.begin(), live.end(), [](bool l) { return l; })) break;
-        }
-
-        std::vector<Mask32> nextMasks = std::move(spareMasks);
-        nextMasks.clear();
-        nextMasks.reserve(masks.size() * 2);
-        Chunked<Keys> nextKeys;
-        Chunked<std::uint64_t> nextPaths;
-        [[maybe_unused]] std::uint64_t mostPaths = 0;
-        const std::uint64_t jumps = sweep::Forward<Rows>(
-            masks, identity,
-            [&](Item& entry, std::size_t parent, int jump) {
-                LeastKeys<Lanes>(entry.Key, keys[parent], places[static_cast<std::size_t>(jump)]);
-                if constexpr (Want.Games) entry.Paths += paths[parent];
-            },
-            [&](Mask32 mask, const Item& entry) {
-                nextMasks.push_back(mask);
-                nextKeys.push_back(entry.Key);
-                if constexpr (Want.Games) {
-                    nextPaths.push_back(entry.Paths);
-                    mostPaths = std::max(mostPaths, entry.Paths);
-                }
-            },
-            sweep::Unchanged,
-            [&](std::size_t parent) {
-                __builtin_prefetch(&keys[parent]);
-                if constexpr (Want.Games) __builtin_prefetch(&paths[parent]);
-            });
-        figures.Queued += jumps;
-        if (Want.Games && jumps != 0) taken.Jumps.push_back(jumps);
-        if (nextMasks.empty()) break;
-        if (std::max(masks.size(), nextMasks.size()) > IndexMask)
-            throw std::length_error("a level of the search is too large to order");
-        std::vector<std::uint8_t> nextDegrees = DegreesAt(level + 1, nextMasks);
-        [[maybe_unused]] std::uint64_t afterNext = 0; // the records of the level after next
-        if constexpr (Want.Games) {
-            for (const std::uint8_t degree : nextDegrees) afterNext += degree;
-            for (std::size_t t = 0; t < Lanes; ++t) ranked[t] = MayRaise(jumps, afterNext, queues[t].Most);
-            // The census goes on alone from the first level whose records
-            // raise no lane, or whose games might not fit in 64 bits.
-            if (std::none_of(ranked.begin(), ranked.end(), [](bool r) { return r; }) || mostPaths > NarrowCounts<Rows>) {
-                result.Rest.Level = next;
-                result.Rest.Masks = std::move(nextMasks);
-                result.Rest.Games = std::move(nextPaths);
-                handedOver = true;
-                break;
-            }
-        } else {
-            afterNext = RecordsOf(census, next + 1);
-        }
-
-        std::vector<std::size_t> lanes;
-        for (std::size_t t = 0; t < Lanes; ++t)
-            if (live[t]) lanes.push_back(t);
-        // A lane's work on the level: with `split`, a lane that works alone
-        // shares out what it can among the sweep's threads.
-        const auto Follow = [&](std::size_t t, Workspace& room, bool split) {
-            Queue& queue = queues[t];
-            // What each parent allows, in this lane's order, and the next level,
-            // each with what it allows, sorted into this lane's order.
-            if (ranked[t]) {
-                room.Degrees.resize(masks.size());
-                sweep::Pieces(masks.size(), split, [&](std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) room.Degrees[keys[i][t]] = degrees[i];
-                });
-            }
-            room.Order.resize(nextMasks.size());
-            sweep::Pieces(nextMasks.size(), split, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t q = begin; q < end; ++q)
-                    room.Order[q] = std::uint64_t{nextKeys[q][t]} << 32 | std::uint64_t{nextDegrees[q]} << IndexBits | q;
-            });
-            sweep::SortByHighBits(room.Order, room.Scratch, split);
-            const std::vector<std::uint64_t>& order = room.Order;
-
-            if (ranked[t]) {
-                // The records of the next level, parent by parent: a parent's
-                // jumps in this lane's order, the first records among them
-                // where their ranks (among the jumps its position allows) put
-                // them, the rest repeats. With the count S at the start of a
-                // parent's block, its i-th first record (from 1), of rank r,
-                // shows S + A - r on being taken, A what the first i append.
-                // The block leaves S + (all they append) - (its records).
-                //
-                // Only the largest count matters, and a rank is costly to
-                // work out; but it is at least i - 1, and it leaves room for
-                // the first records after it below the block's end. A first
-                // pass takes, with each rank at its highest, the largest count
-                // that the queue surely shows; the second works out the rank
-                // only of a first record that could show more.
-                const auto Blocks = [&](auto&& visit) {
-                    std::int64_t sum = queue.Sum;
-                    std::size_t at = 0;
-                    for (std::uint32_t place = 0; place < room.Degrees.size(); ++place) {
-                        const std::size_t first = at;
-                        for (; at < order.size() && order[at] >> 39 == place; ++at) {}
-                        sum += visit(sum, first, at, static_cast<std::int64_t>(room.Degrees[place]));
-                    }
-                    return sum;
-                };
-                const auto Appends = [&](std::size_t at) { return static_cast<std::int64_t>((order[at] >> IndexBits) & 127); };
-                std::int64_t most = queue.Most;
-                Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
-                    std::int64_t appended = 0;
-                    for (std::size_t at = first; at < end; ++at) {
-                        appended += Appends(at);
-                        if (Appends(at) > 0)
-                            most = std::max(most, sum + appended - (records - static_cast<std::int64_t>(end - at)));
-                    }
-                    return appended - records;
-                });
-                queue.Sum = Blocks([&](std::int64_t sum, std::size_t first, std::size_t end, std::int64_t records) {
-                    std::int64_t appended = 0;
-                    for (std::size_t at = first; at < end; ++at) {
-                        appended += Appends(at);
-                        if (Appends(at) == 0 || sum + appended - static_cast<std::int64_t>(at - first) <= most) continue;
-                        const auto place = static_cast<std::size_t>((order[at] >> 32) & 127);
-                        const Mask32 parent = nextMasks[order[at] & IndexMask] ^ columns[t].Flip[place];
-                        most = std::max(most, sum + appended - columns[t].Before(parent, place));
-                    }
-                    return appended - records;
-                });
-                queue.Most = most;
-            } else if constexpr (Want.Largest) {
-                // Passed over: once a level's records are through, the next
-                // level's wait in the queue, whatever the order.
-                queue.Sum = static_cast<std::int64_t>(afterNext) - 1;
-            }
-
-            // Each position's place in this lane's order, for the next level.
-            std::vector<std::uint32_t> parentKeys;
-            if (Want.Paths && t == 0) parentKeys.resize(order.size());
-            sweep::Pieces(order.size(), split, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t place = begin; place < end; ++place) {
-                    if (place + Ahead < end) __builtin_prefetch(&nextKeys[order[place + Ahead] & IndexMask][t], 1);
-                    nextKeys[order[place] & IndexMask][t] = static_cast<std::uint32_t>(place);
-                    if (Want.Paths && t == 0) parentKeys[place] = static_cast<std::uint32_t>(order[place] >> 32);
-                }
-            });
-            if constexpr (Want.Paths)
-                if (t == 0) result.ParentKeys.push_back(std::move(parentKeys));
-        };
-        // Lanes side by side, a thread each, as far as they share the threads
-        // out evenly; the rest one after the other, each with every thread.
-        const std::size_t workers = sweep::Workers();
-        const std::size_t sideBySide = lanes.size() / workers * workers;
-        sweep::RunChunks(sideBySide, [&](unsigned worker, std::size_t chunk) { Follow(lanes[chunk], rooms[worker], false); });
-        for (std::size_t chunk = sideBySide; chunk < lanes.size(); ++chunk) Follow(lanes[chunk], rooms[0], workers > 1);
-
-        spareMasks = std::move(masks);
-        masks = std::move(nextMasks);
-        keys = std::move(nextKeys);
-        degrees = std::move(nextDegrees);
-        if constexpr (Want.Games) paths = std::move(nextPaths);
-    }
-
-    if constexpr (Want.Games) {
-        if (!handedOver) result.Rest.Level = static_cast<std::size_t>(level) + 1; // the search has no level more
-        taken.Figures = figures;
-        result.Rest.Taken = std::move(taken);
-    }
-
-    for (std::size_t t = 0; t < Lanes; ++t)
-        result.Largest[t] = static_cast<std::uint64_t>(std::max<std::int64_t>(queues[t].Most, 0));
-    figures.LargestUpper = result.Largest[0];
-    if (figures.Finished == 0) figures.Fewest = 0;
-    keys.clear();
-    Chunked<Keys>::Release();
-    return result;
+    return Walker<Rows, Lanes, Want>(start, orders, progress, task, known).Run();
 }
 
 // The move text to the position at `place` of `level`, from the keys kept by a walk in table order.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Budget.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace pegmoor {
+
+// A bit for each of a set of positions, by a hash: a position whose bit is
+// clear is not in the set. Far smaller than the set's table, it answers most
+// look-ups of positions that are not there from the processor's caches.
+class PositionSketch {
+public:
+    explicit PositionSketch(MemoryBudget& budget) : budget_(budget) {}
+    ~PositionSketch() { budget_.Give(Bytes()); }
+    PositionSketch(const PositionSketch&) = delete;
+    PositionSketch& operator=(const PositionSketch&) = delete;
+
+    // Makes room for about `count` positions, all clear; without the room
+    // in the budget, every position's bit stays set.
+    void Reset(std::uint64_t count)
+    {
+        budget_.Give(Bytes());
+        words_ = {};
+        std::uint64_t words = 1024;
+        while (words * 64 < count * 16) words *= 2;
+        if (!budget_.Take(words * sizeof(std::uint64_t))) return;
+        words_.assign(words, 0);
+        shift_ = 64 - std::countr_zero(words * 64);
+    }
+
+    void Add(std::uint64_t position)
+    {
+        if (words_.empty()) return;
+        const std::uint64_t bit = Hash(position) >> shift_;
+        words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+
+    bool MayHold(std::uint64_t position) const
+    {
+        if (words_.empty()) return true;
+        const std::uint64_t bit = Hash(position) >> shift_;
+        return (words_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+
+    void Prefetch(std::uint64_t position) const
+    {
+        if (!words_.empty()) __builtin_prefetch(&words_[(Hash(position) >> shift_) / 64]);
+    }
+
+private:
+    static std::uint64_t Hash(std::uint64_t position)
+    {
+        position ^= position >> 31;
+        position *= 0xBF58476D1CE4E5B9ULL;
+        return position ^ (position >> 29);
+    }
+    std::uint64_t Bytes() const { return words_.size() * sizeof(std::uint64_t); }
+
+    MemoryBudget& budget_;
+    std::vector<std::uint64_t> words_;
+    int shift_ = 64;
+};
+
+} // namespace pegmoor

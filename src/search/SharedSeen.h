@@ -1,0 +1,113 @@
+#pragma once
+
+#include "PositionTable.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace pegmoor {
+
+// The positions that the searches of one depth limit have been to, with the
+// fewest moves they were reached in, shared by the threads of the search.
+// When a part of it is three quarters full, a part four times as large takes
+// the new positions: the threads never wait for a table to be copied.
+class SharedSeen {
+public:
+    static constexpr std::uint64_t MaskBits = PositionTable<>::MaskBits;
+
+    SharedSeen(MemoryBudget& budget, std::uint64_t wanted) : budget_(budget)
+    {
+        std::uint64_t capacity = 1 << 12;
+        while (capacity < wanted + wanted / 2) capacity *= 2;
+        Add(capacity);
+    }
+    ~SharedSeen()
+    {
+        for (int at = 0; at < count_.load(); ++at) budget_.Give(parts_[static_cast<std::size_t>(at)]->Capacity * sizeof(std::uint64_t));
+    }
+    SharedSeen(const SharedSeen&) = delete;
+    SharedSeen& operator=(const SharedSeen&) = delete;
+
+    // Whether a search that reaches `mask` in `moves` goes on from it: not
+    // when it has been there in as few moves. Throws MemoryLimitReached when
+    // the budget has no room for a larger part.
+    bool Visit(std::uint64_t mask, int moves)
+    {
+        const std::uint64_t mine = mask | static_cast<std::uint64_t>(moves) << 56;
+        for (;;) {
+            const int count = count_.load(std::memory_order_acquire);
+            for (int at = 0; at < count; ++at) {
+                switch (Probe(*parts_[static_cast<std::size_t>(at)], mask, mine, moves, at + 1 == count)) {
+                case Found::Absent: continue;
+                case Found::GoOn: return true;
+                case Found::Been: return false;
+                case Found::NoRoom: break;
+                }
+                std::lock_guard lock(growing_);
+                if (count_.load() == count) Add(parts_[static_cast<std::size_t>(count - 1)]->Capacity * 4);
+                break;
+            }
+        }
+    }
+
+    std::uint64_t size() const
+    {
+        std::uint64_t total = 0;
+        for (int at = 0; at < count_.load(std::memory_order_acquire); ++at)
+            total += parts_[static_cast<std::size_t>(at)]->Size.load(std::memory_order_relaxed);
+        return total;
+    }
+
+private:
+    struct Part {
+        std::unique_ptr<std::atomic<std::uint64_t>[]> Slots;
+        std::uint64_t Capacity = 0;
+        int Shift = 64;
+        std::atomic<std::uint64_t> Size{0};
+    };
+    enum class Found { Absent, GoOn, Been, NoRoom };
+
+    static Found Probe(Part& part, std::uint64_t mask, std::uint64_t mine, int moves, bool newest)
+    {
+        for (std::size_t at = (mask * 0x9E3779B97F4A7C15ULL) >> part.Shift;; at = (at + 1) & (part.Capacity - 1)) {
+            std::uint64_t key = part.Slots[at].load(std::memory_order_relaxed);
+            for (;;) {
+                if (key == 0) {
+                    if (!newest) return Found::Absent;
+                    if (part.Size.load(std::memory_order_relaxed) * 4 >= part.Capacity * 3) return Found::NoRoom;
+                    if (part.Slots[at].compare_exchange_weak(key, mine, std::memory_order_relaxed)) {
+                        part.Size.fetch_add(1, std::memory_order_relaxed);
+                        return Found::GoOn;
+                    }
+                    continue;
+                }
+                if ((key & MaskBits) != mask) break;
+                if (static_cast<int>(key >> 56) <= moves) return Found::Been;
+                if (part.Slots[at].compare_exchange_weak(key, mine, std::memory_order_relaxed)) return Found::GoOn;
+            }
+        }
+    }
+
+    void Add(std::uint64_t capacity)
+    {
+        const int count = count_.load();
+        if (count == static_cast<int>(parts_.size()) || !budget_.Take(capacity * sizeof(std::uint64_t)))
+            throw MemoryLimitReached();
+        auto part = std::make_unique<Part>();
+        part->Slots = std::make_unique<std::atomic<std::uint64_t>[]>(capacity);
+        part->Capacity = capacity;
+        part->Shift = 64 - std::countr_zero(capacity);
+        parts_[static_cast<std::size_t>(count)] = std::move(part);
+        count_.store(count + 1, std::memory_order_release);
+    }
+
+    MemoryBudget& budget_;
+    std::array<std::unique_ptr<Part>, 12> parts_;
+    std::atomic<int> count_{0};
+    std::mutex growing_;
+};
+
+} // namespace pegmoor

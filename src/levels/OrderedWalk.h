@@ -329,33 +329,42 @@ private:
     // the jumps made, 0 when the search has no level more.
     std::uint64_t SweepNext()
     {
-        nextMasks_ = std::move(spareMasks_);
-        nextMasks_.clear();
-        nextMasks_.reserve(masks_.size() * 2);
-        nextKeys_ = {};
-        nextPaths_ = {};
-        mostPaths_ = 0;
+        // Built in locals and kept only when done, so that the sweep's writes
+        // are seen not to touch the current level it reads.
+        std::vector<Mask32> nextMasks = std::move(spareMasks_);
+        nextMasks.clear();
+        nextMasks.reserve(masks_.size() * 2);
+        Chunked<Keys> nextKeys;
+        Chunked<std::uint64_t> nextPaths;
+        std::uint64_t mostPaths = 0;
+        const Chunked<Keys>& keys = keys_;
+        const Chunked<std::uint64_t>& paths = paths_;
+        const std::array<Keys, Count>& places = places_;
         jumps_ = sweep::Forward<Rows>(
             masks_, identity_,
             [&](Item& entry, std::size_t parent, int jump) {
-                LeastKeys<Lanes>(entry.Key, keys_[parent], places_[static_cast<std::size_t>(jump)]);
-                if constexpr (Want.Games) entry.Paths += paths_[parent];
+                LeastKeys<Lanes>(entry.Key, keys[parent], places[static_cast<std::size_t>(jump)]);
+                if constexpr (Want.Games) entry.Paths += paths[parent];
             },
             [&](Mask32 mask, const Item& entry) {
-                nextMasks_.push_back(mask);
-                nextKeys_.push_back(entry.Key);
+                nextMasks.push_back(mask);
+                nextKeys.push_back(entry.Key);
                 if constexpr (Want.Games) {
-                    nextPaths_.push_back(entry.Paths);
-                    mostPaths_ = std::max(mostPaths_, entry.Paths);
+                    nextPaths.push_back(entry.Paths);
+                    mostPaths = std::max(mostPaths, entry.Paths);
                 }
             },
             sweep::Unchanged,
             [&](std::size_t parent) {
-                __builtin_prefetch(&keys_[parent]);
-                if constexpr (Want.Games) __builtin_prefetch(&paths_[parent]);
+                __builtin_prefetch(&keys[parent]);
+                if constexpr (Want.Games) __builtin_prefetch(&paths[parent]);
             });
         figures().Queued += jumps_;
         if (Want.Games && jumps_ != 0) taken_.Jumps.push_back(jumps_);
+        nextMasks_ = std::move(nextMasks);
+        nextKeys_ = std::move(nextKeys);
+        nextPaths_ = std::move(nextPaths);
+        mostPaths_ = mostPaths;
         if (nextMasks_.empty()) return 0;
         if (std::max(masks_.size(), nextMasks_.size()) > IndexMask)
             throw std::length_error("a level of the search is too large to order");

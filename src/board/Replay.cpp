@@ -53,7 +53,7 @@ std::string HoleText(int hole) { return "hole " + std::to_string(hole); }
 std::uint64_t Bit(int hole) { return std::uint64_t{1} << hole; }
 
 template <int Rows>
-Replay ReplayOn(std::string_view line)
+Replay ReplayOn(std::string_view line, std::optional<std::uint64_t> from)
 {
     using Shape = Geometry<Rows>;
     Replay replay;
@@ -78,7 +78,8 @@ Replay ReplayOn(std::string_view line)
         return replay;
     }
 
-    std::uint64_t board = Shape::Full;
+    std::uint64_t board = from.value_or(Shape::Full);
+    if (from) replay.Start = *from;
     int number = 0;
     while (!line.empty()) {
         const auto end = line.find('*', 1);
@@ -88,7 +89,7 @@ Replay ReplayOn(std::string_view line)
 
         std::string why;
         const auto jump = ParseMove<Rows>(move.substr(1), why);
-        if (jump && number == 1) {
+        if (jump && number == 1 && !from) {
             replay.Start = Shape::Full & ~Bit(jump->To);
             board = replay.Start;
         }
@@ -115,7 +116,12 @@ Replay ReplayOn(std::string_view line)
 
 Replay ReplayLine(std::string_view line, int rows)
 {
-    return WithRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line); });
+    return WithRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, std::nullopt); });
+}
+
+Replay ReplayFrom(std::string_view line, std::uint64_t position, int rows)
+{
+    return WithRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, position); });
 }
 
 std::string DrawBoard(std::uint64_t board, int rows)

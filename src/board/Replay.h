@@ -31,6 +31,10 @@ struct Replay {
 // needs at least one jump.
 Replay ReplayLine(std::string_view line, int rows = 5);
 
+// The same from `position`: a line whose jumps start there, as --solve and
+// --from print them.
+Replay ReplayFrom(std::string_view line, std::uint64_t position, int rows);
+
 // The board as rows of marks, apex first: 'o' a peg, '.' an empty hole, each
 // row indented one space more than the row below it.
 std::string DrawBoard(std::uint64_t board, int rows = 5);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Count128.h"
+#include "JumpTable.h"
+#include "Progress.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the engines tell a player about a position: which jumps keep a
+// one-peg finish possible, and a line to play from here. Up to 7 rows the
+// answers are exact, from every position the game can reach; on larger
+// boards they come from the search for one solution, within a time limit.
+
+namespace pegmoor::play {
+
+// Thrown from a progress report when the work is no longer wanted.
+struct Cancelled {};
+
+// Passes the engines' reports on, and stops them when asked to or when their time is up.
+class Watch : public Progress {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit Watch(std::function<bool()> cancelled, std::function<void(const ProgressReport&)> show = {})
+        : cancelled_(std::move(cancelled)), show_(std::move(show))
+    {
+    }
+
+    void Report(const ProgressReport& report) override;
+    // Reports after `deadline` throw TimeUp; a position the search has not
+    // finished by then is "not known".
+    void SetDeadline(std::optional<Clock::time_point> deadline) { deadline_ = deadline; }
+    bool TimeIsUp() const { return deadline_ && Clock::now() >= *deadline_; }
+
+    struct TimeUp {};
+
+private:
+    std::function<bool()> cancelled_;
+    std::function<void(const ProgressReport&)> show_;
+    std::optional<Clock::time_point> deadline_;
+};
+
+enum class Verdict { Keeps, Loses, NotKnown };
+
+struct JumpAdvice {
+    Jump Made;
+    Verdict Keeps = Verdict::NotKnown; // whether one peg can still be left after it
+    bool Counted = false;              // up to 7 rows: the figures below are known
+    int Fewest = 0;                    // the fewest pegs a game can leave after it
+    Uint128 Games = 0;                 // the games that begin with it
+    Uint128 OnePegGames = 0;
+};
+
+// Every legal jump of `position`, best first where the figures say so,
+// otherwise in the order the searches try them. On 8 rows and more each jump
+// gets at most what is left of `limit`.
+std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& watch,
+                                    std::chrono::milliseconds limit = std::chrono::seconds(4));
+
+struct LineFound {
+    enum class Kind { Found, Impossible, OutOfMemory };
+    Kind What = Kind::Impossible;
+    std::vector<Jump> Jumps; // from the position on
+    int Moves = 0;
+    std::string Why; // when not found, in the command line's words
+};
+
+// A line from `position` that leaves one peg (in `finish` when given): any
+// such line, or with `fewest` (up to 7 rows) one of the fewest moves.
+LineFound SolveFrom(int rows, std::uint64_t position, std::optional<int> finish, bool fewest, Watch& watch);
+
+// Whether `fewest` can be asked on a board of `rows` rows.
+bool FewestKnown(int rows);
+
+} // namespace pegmoor::play

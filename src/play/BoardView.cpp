@@ -1,0 +1,371 @@
+#include "BoardView.h"
+
+#include "BoardAccessible.h"
+#include "Geometry.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pegmoor::play {
+
+namespace {
+
+constexpr double RowHeight = 0.8660254037844386; // the rows of a triangle of unit sides
+// The board's edge runs Edge hole spacings outside the outer holes; its
+// corners then lie 2 Edge out along the bisectors, with a little room beyond.
+constexpr double Edge = 0.5;
+constexpr double Room = 0.08;
+constexpr double Side = 2 * Edge * RowHeight + Room; // left and right of the outer holes
+constexpr double Top = 2 * Edge + Room;              // above the apex hole
+constexpr double Bottom = Edge + Room;               // below the bottom row
+constexpr double HoleRadius = 0.34;
+constexpr double PegRadius = 0.30;
+
+QColor Mixed(const QColor& a, const QColor& b, double share)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - share) + b.redF() * share),
+                            static_cast<float>(a.greenF() * (1 - share) + b.greenF() * share),
+                            static_cast<float>(a.blueF() * (1 - share) + b.blueF() * share));
+}
+
+// Hint colours that read on light and dark palettes alike.
+QColor VerdictColour(Verdict verdict, const QPalette& palette)
+{
+    switch (verdict) {
+    case Verdict::Keeps: return QColor(0x2e, 0xa0, 0x4c);
+    case Verdict::Loses: return QColor(0xd0, 0x3b, 0x2e);
+    case Verdict::NotKnown: break;
+    }
+    return Mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.5);
+}
+
+} // namespace
+
+BoardView::BoardView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(tr("Board"));
+    InstallBoardAccessibility();
+}
+
+void BoardView::SetGame(const Game* game)
+{
+    game_ = game;
+    picked_ = 0;
+    focus_ = std::clamp(focus_, 1, Holes());
+    advice_.clear();
+    update();
+}
+
+void BoardView::Refresh()
+{
+    if (picked_ != 0 && !HasPeg(picked_)) picked_ = 0;
+    focus_ = std::clamp(focus_, 1, Holes());
+    update();
+}
+
+void BoardView::SetChoosing(bool choosing, int rows)
+{
+    choosing_ = choosing;
+    choosingRows_ = rows;
+    picked_ = 0;
+    advice_.clear();
+    focus_ = std::clamp(focus_, 1, Holes());
+    update();
+}
+
+void BoardView::SetAdvice(std::vector<JumpAdvice> advice)
+{
+    advice_ = std::move(advice);
+    update();
+}
+
+void BoardView::SetNumbers(bool shown)
+{
+    numbers_ = shown;
+    update();
+}
+
+int BoardView::Rows() const { return choosing_ || game_ == nullptr ? choosingRows_ : game_->Rows(); }
+int BoardView::Holes() const { return shape::Holes(Rows()); }
+
+bool BoardView::HasPeg(int hole) const { return choosing_ || (game_ != nullptr && game_->Peg(hole)); }
+
+bool BoardView::IsLanding(int hole) const
+{
+    return !choosing_ && picked_ != 0 && game_ != nullptr && game_->Find(picked_, hole) != nullptr;
+}
+
+void BoardView::Pick(int hole)
+{
+    picked_ = hole;
+    update();
+}
+
+void BoardView::DropPick()
+{
+    picked_ = 0;
+    update();
+}
+
+double BoardView::Unit() const
+{
+    const double across = Rows() - 1 + 2 * Side;
+    const double down = (Rows() - 1) * RowHeight + Top + Bottom;
+    return std::min(width() / across, height() / down);
+}
+
+QPointF BoardView::Centre(int hole) const
+{
+    const int rows = Rows();
+    const int row = shape::Row(rows, hole);
+    const int column = shape::Column(rows, hole);
+    const double unit = Unit();
+    const double across = (rows - 1 + 2 * Side) * unit;
+    const double down = ((rows - 1) * RowHeight + Top + Bottom) * unit;
+    const QPointF origin((width() - across) / 2 + Side * unit, (height() - down) / 2 + Top * unit);
+    return origin + QPointF((column - 1 + (row - 1) * 0.5) * unit, (rows - row) * RowHeight * unit);
+}
+
+QRectF BoardView::HoleRect(int hole) const
+{
+    const double r = HoleRadius * Unit();
+    return QRectF(Centre(hole) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+}
+
+int BoardView::HoleAt(QPointF point) const
+{
+    const double reach = 0.5 * Unit();
+    for (int hole = 1; hole <= Holes(); ++hole) {
+        const QPointF d = point - Centre(hole);
+        if (d.x() * d.x() + d.y() * d.y() <= reach * reach) return hole;
+    }
+    return 0;
+}
+
+QString BoardView::HoleName(int hole) const
+{
+    QString name = tr("hole %1, %2").arg(hole).arg(HasPeg(hole) ? tr("peg") : tr("empty"));
+    if (hole == picked_) name += tr(", picked");
+    if (IsLanding(hole)) name += tr(", landing");
+    return name;
+}
+
+QSize BoardView::sizeHint() const { return QSize(480, 420); }
+QSize BoardView::minimumSizeHint() const { return QSize(200, 180); }
+
+void BoardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const double unit = Unit();
+    const int rows = Rows();
+
+    // The wooden triangle: the palette's button face, an edge a shade towards the text.
+    const double edge = Edge * unit;
+    const QPointF apex = Centre(Holes()) + QPointF(0, -2 * edge);
+    const QPointF left = Centre(1) + QPointF(-2 * edge * RowHeight, edge);
+    const QPointF right = Centre(rows) + QPointF(2 * edge * RowHeight, edge);
+    QPainterPath triangle;
+    triangle.moveTo(apex);
+    triangle.lineTo(right);
+    triangle.lineTo(left);
+    triangle.closeSubpath();
+    painter.setPen(QPen(Mixed(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.35), std::max(1.0, unit * 0.03)));
+    painter.setBrush(pal.color(QPalette::Button));
+    painter.drawPath(triangle);
+
+    const QColor holeFill = Mixed(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.55);
+    const QColor pegFill = pal.color(QPalette::Highlight);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, static_cast<int>(unit * 0.26)));
+    painter.setFont(font);
+
+    for (int hole = 1; hole <= Holes(); ++hole) {
+        const QPointF c = Centre(hole);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(holeFill);
+        painter.drawEllipse(c, HoleRadius * unit * 0.75, HoleRadius * unit * 0.75);
+        const bool peg = HasPeg(hole);
+        if (peg) {
+            QRadialGradient shine(c - QPointF(PegRadius * unit * 0.35, PegRadius * unit * 0.35), PegRadius * unit * 1.4);
+            shine.setColorAt(0, pegFill.lighter(150));
+            shine.setColorAt(1, pegFill.darker(125));
+            painter.setBrush(shine);
+            painter.setPen(QPen(pegFill.darker(170), std::max(1.0, unit * 0.02)));
+            painter.drawEllipse(c, PegRadius * unit, PegRadius * unit);
+        }
+        if (hole == picked_) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(pal.color(QPalette::WindowText), std::max(2.0, unit * 0.07)));
+            painter.drawEllipse(c, HoleRadius * unit * 1.12, HoleRadius * unit * 1.12);
+        }
+        if (IsLanding(hole)) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(pegFill, std::max(2.0, unit * 0.06), Qt::DashLine));
+            painter.drawEllipse(c, HoleRadius * unit, HoleRadius * unit);
+        }
+        if (numbers_) {
+            painter.setPen(peg ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::ButtonText));
+            painter.drawText(HoleRect(hole), Qt::AlignCenter, QString::number(hole));
+        }
+    }
+    PaintAdvice(painter);
+
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        QPen ring(pal.color(QPalette::WindowText), std::max(1.5, unit * 0.035), Qt::DotLine);
+        painter.setPen(ring);
+        painter.drawEllipse(Centre(focus_), HoleRadius * unit * 1.32, HoleRadius * unit * 1.32);
+    }
+}
+
+// An arrow from each peg that can jump to where it lands, coloured by whether
+// one peg can still be left after the jump.
+void BoardView::PaintAdvice(QPainter& painter) const
+{
+    const double unit = Unit();
+    for (const JumpAdvice& one : advice_) {
+        const QPointF from = Centre(one.Made.From);
+        const QPointF to = Centre(one.Made.To);
+        const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
+        const QPointF start = from + along * (PegRadius * unit * 0.6);
+        const QPointF tip = to - along * (HoleRadius * unit * 0.55);
+        const QColor colour = VerdictColour(one.Keeps, palette());
+        painter.setPen(QPen(colour, std::max(2.0, unit * 0.07), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(start, tip - along * unit * 0.12);
+        const QPointF side(-along.y(), along.x());
+        QPolygonF head;
+        head << tip << tip - along * unit * 0.2 + side * unit * 0.11 << tip - along * unit * 0.2 - side * unit * 0.11;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(head);
+    }
+}
+
+void BoardView::Activate(int hole)
+{
+    if (hole == 0) return;
+    if (choosing_) {
+        emit EmptyHoleChosen(hole);
+        return;
+    }
+    if (game_ == nullptr) return;
+    if (picked_ != 0 && IsLanding(hole)) {
+        const int from = picked_;
+        picked_ = 0;
+        emit JumpChosen(from, hole);
+        return;
+    }
+    if (hole == picked_ || !HasPeg(hole) || game_->LegalFrom(hole).empty()) {
+        DropPick();
+        return;
+    }
+    Pick(hole);
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const int hole = HoleAt(event->position());
+    pressed_ = hole;
+    if (hole != 0) SetFocusHole(hole);
+    Activate(hole);
+}
+
+// A peg dragged to a landing jumps there as well.
+void BoardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const int hole = HoleAt(event->position());
+    if (picked_ != 0 && pressed_ == picked_ && hole != pressed_ && IsLanding(hole)) Activate(hole);
+    pressed_ = 0;
+}
+
+void BoardView::SetFocusHole(int hole)
+{
+    if (hole < 1 || hole > Holes()) return;
+    focus_ = hole;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(hole - 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Left and right along a row; up to the hole above (to the right where
+// there is one), down back to the hole below it.
+void BoardView::MoveFocus(int key)
+{
+    const int rows = Rows();
+    const int row = shape::Row(rows, focus_);
+    const int column = shape::Column(rows, focus_);
+    int to = 0;
+    switch (key) {
+    case Qt::Key_Left: to = shape::HoleAt(rows, row, column - 1); break;
+    case Qt::Key_Right: to = shape::HoleAt(rows, row, column + 1); break;
+    case Qt::Key_Up:
+        to = shape::HoleAt(rows, row + 1, column);
+        if (to == 0) to = shape::HoleAt(rows, row + 1, column - 1);
+        break;
+    case Qt::Key_Down:
+        to = shape::HoleAt(rows, row - 1, column);
+        if (to == 0) to = shape::HoleAt(rows, row - 1, column + 1);
+        break;
+    default: break;
+    }
+    if (to != 0) SetFocusHole(to);
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        if (stepping_ && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            emit Step(event->key() == Qt::Key_Left ? -1 : 1);
+            return;
+        }
+        MoveFocus(event->key());
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Activate(focus_);
+        return;
+    case Qt::Key_Escape:
+        if (picked_ != 0) {
+            DropPick();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BoardView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+} // namespace pegmoor::play

@@ -196,12 +196,9 @@ void BoardView::paintEvent(QPaintEvent*)
         painter.drawEllipse(c, HoleRadius * unit * 0.75, HoleRadius * unit * 0.75);
         const bool peg = HasPeg(hole);
         if (peg) {
-            QRadialGradient shine(c - QPointF(PegRadius * unit * 0.35, PegRadius * unit * 0.35), PegRadius * unit * 1.4);
-            shine.setColorAt(0, pegFill.lighter(150));
-            shine.setColorAt(1, pegFill.darker(125));
-            painter.setBrush(shine);
-            painter.setPen(QPen(pegFill.darker(170), std::max(1.0, unit * 0.02)));
-            painter.drawEllipse(c, PegRadius * unit, PegRadius * unit);
+            const QPixmap& image = PegImage(PegRadius * unit, painter.device()->devicePixelRatioF());
+            const QSizeF size = image.deviceIndependentSize();
+            painter.drawPixmap(QPointF(c.x() - size.width() / 2, c.y() - size.height() / 2), image);
         }
         if (hole == picked_) {
             painter.setBrush(Qt::NoBrush);
@@ -214,7 +211,9 @@ void BoardView::paintEvent(QPaintEvent*)
             painter.drawEllipse(c, HoleRadius * unit, HoleRadius * unit);
         }
         if (numbers_) {
-            painter.setPen(peg ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::ButtonText));
+            // On an empty hole, whichever of black and white stands out from it.
+            const QColor onHole = holeFill.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white);
+            painter.setPen(peg ? pal.color(QPalette::HighlightedText) : onHole);
             painter.drawText(HoleRect(hole), Qt::AlignCenter, QString::number(hole));
         }
     }
@@ -226,6 +225,27 @@ void BoardView::paintEvent(QPaintEvent*)
         painter.setPen(ring);
         painter.drawEllipse(Centre(focus_), HoleRadius * unit * 1.32, HoleRadius * unit * 1.32);
     }
+}
+
+const QPixmap& BoardView::PegImage(double radius, qreal ratio)
+{
+    const QColor fill = palette().color(QPalette::Highlight);
+    const int side = static_cast<int>(std::ceil((2 * radius + 2) * ratio));
+    if (!peg_.isNull() && peg_.width() == side && peg_.devicePixelRatio() == ratio && pegColour_ == fill) return peg_;
+    peg_ = QPixmap(side, side);
+    peg_.setDevicePixelRatio(ratio);
+    peg_.fill(Qt::transparent);
+    pegColour_ = fill;
+    QPainter painter(&peg_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(side / ratio / 2, side / ratio / 2);
+    QRadialGradient shine(c - QPointF(radius * 0.35, radius * 0.35), radius * 1.4);
+    shine.setColorAt(0, fill.lighter(150));
+    shine.setColorAt(1, fill.darker(125));
+    painter.setBrush(shine);
+    painter.setPen(QPen(fill.darker(170), std::max(1.0, radius * 0.07)));
+    painter.drawEllipse(c, radius, radius);
+    return peg_;
 }
 
 // An arrow from each peg that can jump to where it lands, coloured by whether

@@ -3,6 +3,7 @@
 #include "Advice.h"
 #include "Game.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -65,6 +66,8 @@ private:
     void SetFocusHole(int hole);
     bool IsLanding(int hole) const;
     void PaintAdvice(QPainter& painter) const;
+    // A peg drawn once for the current size, palette and pixel density.
+    const QPixmap& PegImage(double radius, qreal ratio);
 
     const Game* game_ = nullptr;
     bool choosing_ = false;
@@ -75,6 +78,8 @@ private:
     bool numbers_ = false;
     bool stepping_ = false;
     std::vector<JumpAdvice> advice_;
+    QPixmap peg_;
+    QColor pegColour_;
 };
 
 } // namespace pegmoor::play

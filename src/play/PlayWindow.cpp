@@ -84,7 +84,7 @@ PlayWindow::PlayWindow(QWidget* parent) : QMainWindow(parent), game_(Game::Openi
     numbers_->setChecked(settings.value(QStringLiteral("numbers"), false).toBool());
     live_->setChecked(settings.value(QStringLiteral("liveHints"), false).toBool());
     board_->SetNumbers(numbers_->isChecked());
-    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) resize(880, 560);
+    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) resize(980, 620);
     SetRows(std::clamp(settings.value(QStringLiteral("rows"), 5).toInt(), FewestRows, MostRows));
     board_->setFocus();
 }
@@ -169,13 +169,17 @@ void PlayWindow::BuildPanel()
     auto* finishRow = new QHBoxLayout;
     auto* finishLabel = new QLabel(tr("Last peg in:"));
     finish_ = new QComboBox;
+    finish_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    finish_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     finishLabel->setBuddy(finish_);
     finishRow->addWidget(finishLabel);
-    finishRow->addWidget(finish_, 1);
+    finishRow->addWidget(finish_);
+    finishRow->addStretch(1);
+    auto* asks = new QHBoxLayout;
     auto* solve = new QPushButton(tr("Solve"));
     auto* fewest = new QPushButton(tr("Fewest Moves"));
-    finishRow->addWidget(solve);
-    finishRow->addWidget(fewest);
+    asks->addWidget(solve);
+    asks->addWidget(fewest);
     auto* steps = new QHBoxLayout;
     back_ = new QPushButton(tr("◀ Back"));
     forward_ = new QPushButton(tr("Forward ▶"));
@@ -188,6 +192,7 @@ void PlayWindow::BuildPanel()
     solutionState_->setWordWrap(true);
     solutionState_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     solutionLayout->addLayout(finishRow);
+    solutionLayout->addLayout(asks);
     solutionLayout->addLayout(steps);
     solutionLayout->addWidget(solutionState_);
     for (QPushButton* button : {solve, fewest, back_, forward_, animate_}) button->setFocusPolicy(Qt::TabFocus);
@@ -454,8 +459,9 @@ void PlayWindow::ShowAdvice(std::vector<JumpAdvice> advice)
         unknown = unknown || one.Keeps == Verdict::NotKnown;
     }
     for (int c = 2; c < hints_->columnCount(); ++c) hints_->setColumnHidden(c, advice.empty() || !advice.front().Counted);
-    QString state = keeps == 0 ? tr("No jump leaves one peg in the end.")
-                               : tr("%n jump(s) can still end with one peg (green).", nullptr, keeps);
+    QString state = keeps == 0   ? tr("No jump leaves one peg in the end.")
+                    : keeps == 1 ? tr("1 jump can still end with one peg (green).")
+                                 : tr("%1 jumps can still end with one peg (green).").arg(keeps);
     if (unknown) state += QLatin1Char(' ') + tr("The search ran out of time on the grey ones.");
     hintState_->setText(state);
     Say({});
@@ -487,9 +493,12 @@ void PlayWindow::ShowSolution(const LineFound& found)
     solution_ = found.Jumps;
     solutionBase_ = game_.JumpsMade();
     Changed();
-    solutionState_->setText(tr("%n jump(s) in %1 move(s). Step with ◀ and ▶ (or the Left and Right keys).", nullptr,
-                               static_cast<int>(found.Jumps.size()))
-                                .arg(found.Moves));
+    const auto count = [](std::size_t n, const QString& one, const QString& many) {
+        return n == 1 ? one : many.arg(n);
+    };
+    solutionState_->setText(tr("%1 in %2. Step with ◀ and ▶ (or the Left and Right keys), or Play.")
+                                .arg(count(found.Jumps.size(), tr("1 jump"), tr("%1 jumps")),
+                                     count(static_cast<std::size_t>(found.Moves), tr("1 move"), tr("%1 moves"))));
 }
 
 void PlayWindow::DropSolution()

@@ -32,9 +32,11 @@ awk 'length > 80 { exit 1 }' <<<"$description" || fail "a description line is lo
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/games/pegmoor usr/games/pegmoor-solve usr/share/applications/pegmoor.desktop \
+for file in usr/games/pegmoor usr/games/pegmoor-solve usr/games/pegmoor-play usr/share/applications/pegmoor.desktop \
+            usr/share/applications/pegmoor-play.desktop \
             usr/share/metainfo/io.github.pegmoor.pegmoor.metainfo.xml \
-            usr/share/man/man1/pegmoor.1.gz usr/share/man/man1/pegmoor-solve.1.gz \
+            usr/share/metainfo/io.github.pegmoor.pegmoor-play.metainfo.xml \
+            usr/share/man/man1/pegmoor.1.gz usr/share/man/man1/pegmoor-solve.1.gz usr/share/man/man1/pegmoor-play.1.gz \
             usr/share/bash-completion/completions/pegmoor-solve \
             usr/share/doc/pegmoor/copyright usr/share/doc/pegmoor/changelog.gz \
             usr/share/icons/hicolor/scalable/apps/pegmoor.svg; do
@@ -42,8 +44,9 @@ for file in usr/games/pegmoor usr/games/pegmoor-solve usr/share/applications/peg
 done
 for size in 32 48 64 128 256; do
   [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/pegmoor.png ]] || fail "no ${size} px icon"
+  [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/pegmoor-play.png ]] || fail "no ${size} px Play icon"
 done
-for program in pegmoor pegmoor-solve; do
+for program in pegmoor pegmoor-solve pegmoor-play; do
   readelf -S "$root/usr/games/$program" | grep -q '\.symtab' && fail "$program is not stripped"
 done
 
@@ -52,10 +55,12 @@ report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges')
 [[ -n $report ]] && echo "$report"
 grep -q '^E:' <<<"$report" && fail "lintian reports errors"
 
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.pegmoor.pegmoor.metainfo.xml" >/dev/null ||
-  fail "appstreamcli rejects the metainfo"
-desktop-file-validate "$root/usr/share/applications/pegmoor.desktop" || fail "desktop-file-validate rejects the entry"
-for page in pegmoor pegmoor-solve; do
+for id in pegmoor pegmoor-play; do
+  appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.pegmoor.$id.metainfo.xml" >/dev/null ||
+    fail "appstreamcli rejects the metainfo of $id"
+  desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate rejects $id.desktop"
+done
+for page in pegmoor pegmoor-solve pegmoor-play; do
   warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man warns about $page(1): $warnings"
   MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q '^EXIT STATUS' ||
@@ -63,6 +68,7 @@ for page in pegmoor pegmoor-solve; do
 done
 
 [[ $("$root/usr/games/pegmoor-solve" --version) == "pegmoor-solve $VERSION" ]] || fail "--version does not give $VERSION"
+[[ $("$root/usr/games/pegmoor-play" --version) == "pegmoor-play $VERSION" ]] || fail "pegmoor-play --version does not give $VERSION"
 
 # The completion, as bash runs it when Tab is pressed.
 complete_words() {

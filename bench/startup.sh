@@ -17,7 +17,8 @@ once() {
   started=$(date +%s%N)
   XDG_CONFIG_HOME=$settings "$@" >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+  # xdotool's own --sync looks only every half second.
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do sleep 0.01; done
   echo $(( ($(date +%s%N) - started) / 1000000 ))
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "LineCollector.h"
 #include "ProgressLine.h"
+#include "Arguments.h"
 #include "SolveRun.h"
 #include "Games.h"
 #include "Triangle.h"
@@ -139,23 +140,33 @@ TEST(Cli, FinishPicksOneRowOfTheFewest)
 
 TEST(Cli, NoGameExitsWithThreeAndSaysWhy)
 {
+    const std::string Marks = "mark the holes A, B, C, A, B, C... along each row, and every line of three holes has one "
+                              "of each mark; a jump takes a peg off two marks and puts one on the third, so it never "
+                              "changes whether two marks hold counts of the same parity; ";
     struct Impossible {
         std::vector<std::string> args;
         std::string reason;
     };
     const std::vector<Impossible> calls = {
         {{"--fewest", "1", "--finish", "2"},
-         "no game from the start leaves its last peg in hole 2: the start's class is 1 and a single peg in hole 2 "
-         "has class w; no jump changes a position's class"},
+         "no game from the start leaves its last peg in hole 2: " + Marks + "here the start has 4 pegs on A, 5 on B "
+         "and 5 on C; a single peg in hole 2, a B, has 0, 1 and 0"},
         {{"--rows", "10", "--solve", "1"},
-         "no game from this position leaves a single peg: the position's class is 0, which no single peg has; no "
-         "jump changes a position's class"},
+         "no game from this position leaves a single peg: " + Marks + "here the position has 18 pegs on A, 18 on B "
+         "and 18 on C, all even, while a single peg leaves one count odd and two even"},
         {{"--rows", "10", "--fewest", "1"},
-         "no game from the start leaves one peg: the start's class is 0, which no single peg has; no jump changes a "
-         "position's class"},
+         "no game from the start leaves one peg: " + Marks + "here the start has 18 pegs on A, 18 on B and 18 on C, "
+         "all even, while a single peg leaves one count odd and two even"},
         {{"--rows", "8", "--fewest", "9", "--finish", "1"},
-         "no game from the start leaves its last peg in hole 1: the start's class is w^2 and a single peg in hole 1 "
-         "has class 1; no jump changes a position's class"},
+         "no game from the start leaves its last peg in hole 1: " + Marks + "here the start has 12 pegs on A, 12 on B "
+         "and 11 on C; a single peg in hole 1, an A, has 1, 0 and 0"},
+        // At once on every size, from the marks alone.
+        {{"--rows", "7", "--fewest", "1"},
+         "no game from the start leaves one peg: " + Marks + "here the start has 9 pegs on A, 9 on B and 9 on C, all "
+         "odd, while a single peg leaves one count odd and two even"},
+        {{"--rows", "4", "--fewest", "1"},
+         "no game from the start leaves one peg: " + Marks + "here the start has 3 pegs on A, 3 on B and 3 on C, all "
+         "odd, while a single peg leaves one count odd and two even"},
         {{"--solve", "./../.../..../o...o"},
          "no game from this position leaves a single peg: every game from it was tried"},
     };
@@ -193,8 +204,8 @@ TEST(Cli, TheMemoryLimitStopsALargeSearchWithWhatItProved)
     const Outcome run = Solve({"--rows", "8", "--fewest", "9", "--finish", "9", "--memory", "48M"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("pegmoor-solve: the memory limit (48 MB) stopped the search on the way to hole 9: "
-                                    "it takes at least "))
+    EXPECT_TRUE(run.err.starts_with("pegmoor-solve: the memory limit (48 MiB) stopped the search: on the way to hole 9 it "
+                                    "had proved at least "))
         << run.err;
 }
 
@@ -229,7 +240,7 @@ TEST(Cli, HelpDescribesEveryOptionWithExamples)
     const Outcome run = Solve({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] HOLE")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] [--memory SIZE] HOLE")) << run.out;
     for (const char* option :
          {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--show", "--picture", "--stats", "--rows",
           "--help", "--version"})
@@ -360,17 +371,70 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--show", "[13]*3W1", "--finish", "1"}, "--finish goes with --fewest and --solve only"},
         {{"--finish", "1"}, "--finish needs --fewest or --solve"},
         {{"--solve", "3", "--memory"}, "--memory needs a size"},
-        {{"--stats", "--memory", "4G"}, "--memory goes with --fewest and --solve only"},
+        {{"--help", "--memory", "4G"}, "--memory goes with a command, not with --help or --version"},
+        // The option that is wrong is named, not --rows beside it.
+        {{"--rows", "8", "--finish", "1"}, "--finish needs --fewest or --solve"},
+        {{"--rows", "8", "--memory", "1G"}, "--memory needs a command to go with"},
+        // --option=value.
+        {{"--stats=1"}, "--stats takes no value, not '1'"},
+        {{"--help="}, "--help takes no value, not ''"},
+        {{"--rows=", "1"}, "the number of rows must be from 4 to 10, not ''"},
+        {{"--rows=11", "1"}, "the number of rows must be from 4 to 10, not '11'"},
+        {{"--fewest="}, "the hole must be a number from 1 to 15, not ''"},
+        {{"--solve=3", "--finish=0"}, "the finish must be a hole from 1 to 15, not '0'"},
+        {{"--solve=3", "--finish=1", "--finish", "1"}, "--finish is given twice"},
+        {{"--frob=1", "3"}, "unknown option '--frob'"},
     };
-    for (const std::string size : {"", "0", "4X", "4GG", "G", "-1G", "1.5G", "4 G", "99999999999T"})
+    for (const std::string size : {"", "0", "0.0", "0.1", "4X", "4GG", "G", "-1G", "1.", ".5G", "1.5.5G", "1,5G", "1.5 G",
+                                   "4 G", "4GiBB", "4iB", "0.0000000001G", "99999999999T", "16777216T"})
         calls.push_back({{"--solve", "3", "--memory", size},
-                         "the memory limit must be a size such as 4G, 512M or 800000000 (bytes), not '" + size + "'"});
+                         "the memory limit must be a size such as 4G, 1.5GiB, 512M or 800000000 (bytes), not '" + size + "'"});
     for (const auto& call : calls) {
         const Outcome run = Solve(call.args);
         SCOPED_TRACE(call.reason);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "pegmoor-solve: " + call.reason + "\nTry 'pegmoor-solve --help' for more information.\n");
+    }
+}
+
+TEST(Cli, SizesTakeDecimalsAndEveryUnit)
+{
+    const std::vector<std::pair<std::string, std::uint64_t>> sizes{
+        {"100", 100},
+        {"1k", 1024},
+        {"64K", 64 << 10},
+        {"512M", std::uint64_t{512} << 20},
+        {"512MB", std::uint64_t{512} << 20},
+        {"512MiB", std::uint64_t{512} << 20},
+        {"512mib", std::uint64_t{512} << 20},
+        {"1.5G", std::uint64_t{3} << 29},
+        {"1.5GiB", std::uint64_t{3} << 29},
+        {"0.5gb", std::uint64_t{1} << 29},
+        {"2T", std::uint64_t{2} << 40},
+        {"1.25K", 1280},
+        {"0.001K", 1},
+        {"3.999999999", 3},
+    };
+    for (const auto& [text, bytes] : sizes) EXPECT_EQ(pegmoor::cli::ParseSize(text), bytes) << text;
+}
+
+// Every option with a value takes it after '=' as well, with the same result.
+TEST(Cli, OptionEqualsValueIsTheSameAsTwoWords)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pairs{
+        {{"--rows=6", "--fewest=9", "--finish=9"}, {"--rows", "6", "--fewest", "9", "--finish", "9"}},
+        {{"--from=*3W1*10SE3"}, {"--from", "*3W1*10SE3"}},
+        {{"--hint=o/oo/o.o/oooo/.oo.o", "--memory=1.5G"}, {"--hint", "o/oo/o.o/oooo/.oo.o", "--memory", "1.5G"}},
+        {{"--solve=*3W1", "--finish=13"}, {"--solve", "*3W1", "--finish", "13"}},
+        {{"--show=[1]*3W1"}, {"--show", "[1]*3W1"}},
+    };
+    for (const auto& [joined, apart] : pairs) {
+        const Outcome one = Solve(joined);
+        const Outcome two = Solve(apart);
+        EXPECT_EQ(one.status, two.status) << joined.front();
+        EXPECT_EQ(one.out, two.out) << joined.front();
+        EXPECT_EQ(one.err, two.err) << joined.front();
     }
 }
 

@@ -84,7 +84,7 @@ void SolveEveryStart()
         const pegmoor::Solution found = SolveOn<Rows>(start);
         if (!ClassesAllowOnePeg(start, on)) {
             EXPECT_EQ(found.What, pegmoor::Solution::Kind::Impossible);
-            EXPECT_NE(found.Why.find("class"), std::string::npos) << found.Why;
+            EXPECT_NE(found.Why.find("mark the holes A, B, C"), std::string::npos) << found.Why;
             EXPECT_EQ(found.Line, "");
             continue;
         }

@@ -14,13 +14,13 @@ namespace pegmoor::cli {
 namespace {
 
 constexpr std::string_view Help =
-    R"(usage: pegmoor-solve [--rows N] HOLE
-       pegmoor-solve [--rows N] --from POSITION
-       pegmoor-solve [--rows N] --hint POSITION
-       pegmoor-solve [--rows N] --fewest HOLE [--finish F] [--memory SIZE]
-       pegmoor-solve [--rows N] --solve POSITION [--finish F] [--memory SIZE]
+    R"(usage: pegmoor-solve [--rows N] [--memory SIZE] HOLE
+       pegmoor-solve [--rows N] [--memory SIZE] --from POSITION
+       pegmoor-solve [--rows N] [--memory SIZE] --hint POSITION
+       pegmoor-solve [--rows N] [--memory SIZE] --fewest HOLE [--finish F]
+       pegmoor-solve [--rows N] [--memory SIZE] --solve POSITION [--finish F]
        pegmoor-solve [--rows N] --show LINE [--picture FILE]
-       pegmoor-solve [--rows N] --stats
+       pegmoor-solve [--rows N] [--memory SIZE] --stats
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
@@ -58,10 +58,11 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
                          always gives the same line
   --finish F             with --fewest or --solve, only games whose last peg
                          ends in hole F
-  --memory SIZE          with --fewest or --solve, the most memory a search may
-                         hold, such as 4G or 512M; half of the machine's when
-                         not given. A search that reaches it stops and says what
-                         it has proved
+  --memory SIZE          the most memory the work may hold, such as 4G, 1.5GiB
+                         or 512M (K, M, G and T are binary, with or without B
+                         or iB); half of the machine's when not given. Work that
+                         reaches it stops and says what it has proved, or how
+                         much it needs at the least
   --show LINE            replay a result line (its [n] count may be left out)
                          as pictures of the board, o a peg and . an empty hole
   --picture FILE         with --show, also draw the replay as a printable sheet
@@ -74,8 +75,12 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
   --help                 show this help
   --version              show the program's name and version
 
+Every option that takes a value also takes it as --option=VALUE.
+
 Work that takes longer than a second shows its progress on standard error
-when that is a terminal.
+when that is a terminal. Ctrl+C (SIGINT), SIGTERM or SIGHUP stops the work
+within a second: the rows already printed stay, and what a search had proved
+(its bounds and best game) is said on standard error.
 
 A POSITION is one of:
   a hole number          the start with that hole empty
@@ -99,8 +104,9 @@ Examples:
   pegmoor-solve --rows 10 --solve 2
 
 Exit status: 0 when done; 1 when an output could not be written or the memory
-limit stopped a search; 2 when the arguments are wrong (nothing is written
-then); 3 when no game can do what was asked, as the message explains.
+limit stopped the work; 2 when the arguments are wrong (nothing is written
+then); 3 when no game can do what was asked, as the message explains; 130,
+143 or 129 when SIGINT, SIGTERM or SIGHUP stopped the work.
 )";
 
 // The commands: each a word of its own, but HOLE, which is any other word.
@@ -141,7 +147,7 @@ constexpr std::array<ModifierOption, 4> Modifiers{{
     {"--picture", Modifier::Picture, "a file name", "--show and a result line", WithShow},
     {"--rows", Modifier::Rows, "a number of rows", "a command to go with", WithAnalysis},
     {"--finish", Modifier::Finish, "a hole", "--fewest or --solve", WithSearch},
-    {"--memory", Modifier::Memory, "a size", "--fewest or --solve", WithSearch},
+    {"--memory", Modifier::Memory, "a size", "a command to go with", WithAnalysis},
 }};
 
 std::string GoesWithOnly(const ModifierOption& option)
@@ -149,6 +155,7 @@ std::string GoesWithOnly(const ModifierOption& option)
     switch (option.Which) {
     case Modifier::Picture: return "--picture goes with --show only";
     case Modifier::Rows: return "--rows goes with a command, not with --help or --version";
+    case Modifier::Memory: return "--memory goes with a command, not with --help or --version";
     default: return std::string(option.Name) + " goes with --fewest and --solve only";
     }
 }
@@ -178,19 +185,39 @@ std::string_view HelpText()
 
 std::optional<std::uint64_t> ParseSize(std::string_view text)
 {
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    // A number with up to nine decimals, then a unit: K, M, G or T, with or without B or iB, or none (bytes).
+    std::uint64_t whole = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
     if (text.empty() || error != std::errc{} || end == text.data()) return std::nullopt;
-    std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b')) unit.remove_suffix(1);
+    std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    std::uint64_t tenths = 0; // the decimals, as a fraction of 10^places
+    std::uint64_t scale = 1;
+    if (!rest.empty() && rest.front() == '.') {
+        rest.remove_prefix(1);
+        std::size_t digits = 0;
+        for (; digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])); ++digits) {
+            if (digits == 9) return std::nullopt;
+            tenths = tenths * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
+            scale *= 10;
+        }
+        if (digits == 0) return std::nullopt;
+        rest.remove_prefix(digits);
+    }
+    std::string unit(rest);
+    std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (unit.ends_with("IB") && unit.size() == 3) unit.resize(1);
+    else if (unit.ends_with("B")) unit.pop_back();
     int shift = 0;
-    if (unit == "k" || unit == "K") shift = 10;
-    else if (unit == "M" || unit == "m") shift = 20;
-    else if (unit == "G" || unit == "g") shift = 30;
-    else if (unit == "T" || unit == "t") shift = 40;
+    if (unit == "K") shift = 10;
+    else if (unit == "M") shift = 20;
+    else if (unit == "G") shift = 30;
+    else if (unit == "T") shift = 40;
     else if (!unit.empty()) return std::nullopt;
-    if (number == 0 || number > (UINT64_MAX >> shift)) return std::nullopt;
-    return number << shift;
+    if (whole > (UINT64_MAX >> shift)) return std::nullopt;
+    const std::uint64_t bytes = (whole << shift) + static_cast<std::uint64_t>(static_cast<long double>(tenths) / static_cast<long double>(scale) *
+                                                                              static_cast<long double>(std::uint64_t{1} << shift));
+    if (bytes == 0 || bytes < (whole << shift)) return std::nullopt;
+    return bytes;
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args)
@@ -200,7 +227,15 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
     std::optional<Invocation> call;
     std::array<std::optional<std::string_view>, Modifiers.size()> given{};
     for (std::size_t at = 0; at < args.size(); ++at) {
-        const std::string_view arg = args[at];
+        std::string_view arg = args[at];
+        // --option=value, as GNU tools take it, for every option with a value.
+        std::optional<std::string_view> attached;
+        if (arg.starts_with("--")) {
+            if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+                attached = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        }
         const auto modifier =
             std::find_if(Modifiers.begin(), Modifiers.end(), [&](const ModifierOption& m) { return m.Name == arg; });
         const auto command =
@@ -212,7 +247,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
                                        : command != Commands.end() ? command->Takes
                                                                    : "";
         std::string_view value = arg;
-        if (!takes.empty()) {
+        if (attached && takes.empty()) return {{}, std::string(arg) + " takes no value, not " + Quoted(*attached)};
+        if (attached) {
+            value = *attached;
+        } else if (!takes.empty()) {
             if (at + 1 == args.size()) return {{}, std::string(arg) + " needs " + std::string(takes)};
             value = args[++at];
         }
@@ -228,10 +266,13 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
         call->Value = value;
     }
 
-    for (std::size_t m = 0; m < Modifiers.size(); ++m) {
-        if (!given[m]) continue;
-        if (!call) return {{}, std::string(Modifiers[m].Name) + " needs " + std::string(Modifiers[m].Needs)};
-        if (!Modifiers[m].GoesWith(call->What)) return {{}, GoesWithOnly(Modifiers[m])};
+    // Without a command, the option that names the commands it needs is the one to blame, not --rows.
+    for (const bool rowsToo : {false, true}) {
+        for (std::size_t m = 0; m < Modifiers.size(); ++m) {
+            if (!given[m] || (Modifiers[m].Which == Modifier::Rows) != rowsToo) continue;
+            if (!call) return {{}, std::string(Modifiers[m].Name) + " needs " + std::string(Modifiers[m].Needs)};
+            if (!Modifiers[m].GoesWith(call->What)) return {{}, GoesWithOnly(Modifiers[m])};
+        }
     }
     if (!call) return {{}, "no command given"};
 
@@ -252,7 +293,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
     if (const auto& memory = given[static_cast<std::size_t>(Modifier::Memory)]) {
         call->Memory = ParseSize(*memory);
         if (!call->Memory)
-            return {{}, "the memory limit must be a size such as 4G, 512M or 800000000 (bytes), not " +
+            return {{}, "the memory limit must be a size such as 4G, 1.5GiB, 512M or 800000000 (bytes), not " +
                             Quoted(*memory)};
     }
     return {*call, {}};

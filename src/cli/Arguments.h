@@ -33,7 +33,8 @@ struct ParsedArguments {
 // reads its own value.
 ParsedArguments ParseArguments(std::span<const std::string_view> args);
 
-// A size such as 4G, 512M, 64k or a plain number of bytes.
+// A size such as 4G, 1.5GiB, 512MB, 64k or a plain number of bytes; the
+// units are binary (K is 1024 bytes) with or without B or iB, in either case.
 std::optional<std::uint64_t> ParseSize(std::string_view text);
 
 // The text of --help.

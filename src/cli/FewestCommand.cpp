@@ -19,6 +19,13 @@ void Print(const Context& context, int finish, int moves, std::string_view line)
     context.Out << finish << '\t' << moves << '\t' << line << '\n';
 }
 
+constexpr std::string_view NoOnePeg = "no game from the start leaves one peg";
+
+std::string NoGameTo(int finish)
+{
+    return "no game from the start leaves its last peg in hole " + std::to_string(finish);
+}
+
 // Up to 7 rows: from every position the start reaches.
 template <int Rows>
 int FromEverything(const Context& context, std::uint64_t start, const SearchGoal& goal)
@@ -27,23 +34,27 @@ int FromEverything(const Context& context, std::uint64_t start, const SearchGoal
     if (goal.Finish) {
         const auto found = std::find_if(finishes.begin(), finishes.end(),
                                         [&](const FewestFinish& f) { return f.Hole == *goal.Finish; });
-        if (found == finishes.end()) {
-            const std::string why = "no game from the start leaves its last peg in hole " + std::to_string(*goal.Finish);
-            using Sum = Classes<Rows>;
-            if (Sum::Of(start) != Sum::WeightOf(*goal.Finish))
-                return NoSuchGame(context.Message(), why + ": the start's class is " + ClassName(Sum::Of(start)) +
-                                                   " and a single peg in hole " + std::to_string(*goal.Finish) +
-                                                   " has class " + ClassName(Sum::WeightOf(*goal.Finish)) +
-                                                   "; no jump changes a position's class");
-            return NoSuchGame(context.Message(), why + ": every game from the start was tried");
-        }
+        if (found == finishes.end())
+            return NoSuchGame(context.Message(), NoGameTo(*goal.Finish) + ": every game from the start was tried");
         context.Out << Header;
         Print(context, found->Hole, found->Moves, found->Line);
         return Done;
     }
+    if (finishes.empty()) return NoSuchGame(context.Message(), std::string(NoOnePeg) + ": every game from the start was tried");
     context.Out << Header;
     for (const FewestFinish& finish : finishes) Print(context, finish.Hole, finish.Moves, finish.Line);
     return Done;
+}
+
+// What a search that stopped short had proved on the way to `finish`.
+std::string Proved(const Shortest& result, int finish)
+{
+    std::string what = "on the way to hole " + std::to_string(finish) + " it had proved at least " +
+                       Counted(static_cast<std::uint64_t>(result.AtLeast), "move", "moves");
+    if (result.Best != 0)
+        what += ", and the best game found takes " + Counted(static_cast<std::uint64_t>(result.Best), "move", "moves") +
+                ": " + result.Line;
+    return what;
 }
 
 // From 8 rows on: a search for each finish between the start and that finish.
@@ -56,15 +67,15 @@ int BetweenEnds(const Context& context, std::uint64_t start, const SearchGoal& g
     else
         for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
             if (Sum::WeightOf(hole) == Sum::Of(start)) finishes.push_back(hole);
-    if (finishes.empty())
-        return NoSuchGame(context.Message(), "no game from the start leaves one peg: the start's class is " +
-                                           ClassName(Sum::Of(start)) +
-                                           ", which no single peg has; no jump changes a position's class");
 
     bool headed = false;
-    for (const int finish : finishes) {
+    for (std::size_t k = 0; k < finishes.size(); ++k) {
+        const int finish = finishes[k];
         MemoryBudget budget(goal.Memory);
-        const Shortest result = ShortestGame<Rows>(start, finish, budget, context.Watch);
+        const std::string task = finishes.size() == 1 ? std::string{}
+                                                      : "finish " + std::to_string(k + 1) + " of " + std::to_string(finishes.size()) +
+                                                            ", fewest moves to hole " + std::to_string(finish);
+        const Shortest result = ShortestGame<Rows>(start, finish, budget, context.Watch, task);
         switch (result.What) {
         case Shortest::Kind::Found:
             if (!headed) context.Out << Header;
@@ -75,17 +86,11 @@ int BetweenEnds(const Context& context, std::uint64_t start, const SearchGoal& g
         case Shortest::Kind::Impossible:
             if (goal.Finish) return NoSuchGame(context.Message(), result.Why);
             break;
-        case Shortest::Kind::OutOfMemory: {
-            std::string what = result.Why + " on the way to hole " + std::to_string(finish) + ": it takes at least " +
-                               std::to_string(result.AtLeast) + " moves";
-            if (result.Best != 0)
-                what += ", and the best game found takes " + std::to_string(result.Best) + ": " + result.Line;
-            return Fail(context.Message(), what);
-        }
+        case Shortest::Kind::OutOfMemory: return Fail(context.Message(), result.Why + ": " + Proved(result, finish));
+        case Shortest::Kind::Stopped: return Stopped(context.Message(), Proved(result, finish));
         }
     }
-    if (!headed)
-        return NoSuchGame(context.Message(), "no game from the start leaves one peg: every game from the start was tried");
+    if (!headed) return NoSuchGame(context.Message(), std::string(NoOnePeg) + ": every game from the start was tried");
     return Done;
 }
 
@@ -94,6 +99,9 @@ int BetweenEnds(const Context& context, std::uint64_t start, const SearchGoal& g
 int FewestCommand(const Context& context, std::uint64_t start, const SearchGoal& goal)
 {
     return WithRows(context.Rows, [&]<int Rows>() {
+        // The marks settle many a question at once, on every size.
+        if (const std::string why = MarksForbid<Rows>(start, goal.Finish, "the start"); !why.empty())
+            return NoSuchGame(context.Message(), (goal.Finish ? NoGameTo(*goal.Finish) : std::string(NoOnePeg)) + ": " + why);
         if constexpr (Rows <= MostExhaustiveRows) return FromEverything<Rows>(context, start, goal);
         else return BetweenEnds<Rows>(context, start, goal);
     });

@@ -1,5 +1,9 @@
 #include "Messages.h"
 
+#include "Stop.h"
+
+#include <csignal>
+
 namespace pegmoor::cli {
 
 int Refuse(std::ostream& err, std::string_view reason)
@@ -18,6 +22,25 @@ int Fail(std::ostream& err, std::string_view reason)
 {
     err << "pegmoor-solve: " << reason << '\n';
     return Failed;
+}
+
+} // namespace pegmoor::cli
+
+namespace pegmoor::cli {
+
+int Stopped(std::ostream& err, std::string_view reached)
+{
+    const int signal = stop::Signal();
+    const char* name = signal == SIGINT ? "an interrupt (SIGINT)" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
+    err << "pegmoor-solve: stopped by " << name;
+    if (!reached.empty()) err << ": " << reached;
+    err << '\n';
+    return 128 + (signal != 0 ? signal : SIGINT);
+}
+
+std::string Counted(std::uint64_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 } // namespace pegmoor::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace pegmoor::cli {
@@ -18,5 +19,12 @@ int Refuse(std::ostream& err, std::string_view reason);
 
 // Says on `err` what failed and gives Failed.
 int Fail(std::ostream& err, std::string_view reason);
+
+// Says on `err` that a signal stopped the work, and what it had got to; gives
+// 128 + the signal, as a shell reports a program that a signal ended.
+int Stopped(std::ostream& err, std::string_view reached);
+
+// "1 move", "2 moves".
+std::string Counted(std::uint64_t n, std::string_view one, std::string_view many);
 
 } // namespace pegmoor::cli

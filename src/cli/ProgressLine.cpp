@@ -1,5 +1,7 @@
 #include "ProgressLine.h"
 
+#include "Stop.h"
+
 namespace pegmoor::cli {
 
 namespace {
@@ -38,6 +40,8 @@ ProgressLine::~ProgressLine()
 
 void ProgressLine::Report(const ProgressReport& report)
 {
+    // Every long piece of work reports now and then: where it stops when asked to.
+    stop::Check();
     if (!enabled_) return;
     const auto now = clock_();
     if (now - started_ < Patience || (shown_ && now - drawn_ < Redraw)) return;

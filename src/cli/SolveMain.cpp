@@ -5,10 +5,14 @@
 #include "Commands.h"
 #include "Exhaustive.h"
 #include "Geometry.h"
+#include "Heap.h"
 #include "Messages.h"
 #include "Position.h"
 #include "ProgressLine.h"
+#include "Stop.h"
 
+#include <limits>
+#include <new>
 #include <string>
 
 namespace pegmoor::cli {
@@ -31,6 +35,31 @@ bool GoesThroughEverything(Command what)
 std::string Board(int rows)
 {
     return std::to_string(shape::Holes(rows)) + " holes";
+}
+
+template <typename FromHoleFn, typename ListFn>
+int Run(const Invocation& call, const Context& context, const BoardChoice& board, const SearchGoal& goal,
+        FromHoleFn&& FromHole, ListFn&& list)
+{
+    std::ostream& err = context.Err;
+    switch (call.What) {
+    case Command::List: return WithPosition(FromHole(call.Value), err, list);
+    case Command::From: return WithPosition(ParsePosition(call.Value, board), err, list);
+    case Command::Hint:
+        return WithPosition(ParsePosition(call.Value, board), err,
+                            [&](std::uint64_t position) { return HintCommand(context, position); });
+    case Command::Fewest:
+        return WithPosition(FromHole(call.Value), err,
+                            [&](std::uint64_t start) { return FewestCommand(context, start, goal); });
+    case Command::Solve:
+        return WithPosition(ParsePosition(call.Value, board), err,
+                            [&](std::uint64_t position) { return SolveCommand(context, position, goal); });
+    case Command::Show: return ShowCommand(context, call.Value, call.Picture);
+    case Command::Stats: return StatsCommand(context);
+    case Command::Help: context.Out << HelpText(); return Done;
+    case Command::Version: context.Out << "pegmoor-solve " << PEGMOOR_VERSION << '\n'; return Done;
+    }
+    return Done;
 }
 
 } // namespace
@@ -62,24 +91,18 @@ int SolveMain(std::span<const std::string_view> args, std::ostream& out, std::os
         goal.Finish = finish.Hole;
     }
 
-    switch (call.What) {
-    case Command::List: return WithPosition(FromHole(call.Value), err, list);
-    case Command::From: return WithPosition(ParsePosition(call.Value, board), err, list);
-    case Command::Hint:
-        return WithPosition(ParsePosition(call.Value, board), err,
-                            [&](std::uint64_t position) { return HintCommand(context, position); });
-    case Command::Fewest:
-        return WithPosition(FromHole(call.Value), err,
-                            [&](std::uint64_t start) { return FewestCommand(context, start, goal); });
-    case Command::Solve:
-        return WithPosition(ParsePosition(call.Value, board), err,
-                            [&](std::uint64_t position) { return SolveCommand(context, position, goal); });
-    case Command::Show: return ShowCommand(context, call.Value, call.Picture);
-    case Command::Stats: return StatsCommand(context);
-    case Command::Help: out << HelpText(); return Done;
-    case Command::Version: out << "pegmoor-solve " << PEGMOOR_VERSION << '\n'; return Done;
+    // Every piece of work stays within the memory limit, not only the searches that budget their tables.
+    if (heap::Counted()) heap::SetLimit(goal.Memory);
+    try {
+        return Run(call, context, board, goal, FromHole, list);
+    } catch (const stop::Requested&) {
+        return Stopped(context.Message(), "the work was not done; what is above is complete");
+    } catch (const std::bad_alloc&) {
+        heap::SetLimit(std::numeric_limits<std::uint64_t>::max()); // the message needs memory too
+        std::string why = "the memory limit (" + DescribeBytes(goal.Memory) + ") stopped the work";
+        if (heap::Needed() != 0) why += ": it needs at least " + DescribeBytes(heap::Needed());
+        return Fail(context.Message(), why);
     }
-    return Done;
 }
 
 } // namespace pegmoor::cli

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -40,10 +41,15 @@ std::uint64_t DefaultMemoryLimit()
 
 std::string DescribeBytes(std::uint64_t bytes)
 {
-    char text[32];
-    const double mib = static_cast<double>(bytes) / (1 << 20);
-    if (mib < 1024) std::snprintf(text, sizeof text, "%.0f MB", mib);
-    else std::snprintf(text, sizeof text, "%.1f GB", mib / 1024);
+    constexpr std::array<const char*, 5> units{"bytes", "KiB", "MiB", "GiB", "TiB"};
+    std::size_t unit = 0;
+    while (unit + 1 < units.size() && bytes >= (std::uint64_t{1} << (10 * (unit + 1)))) ++unit;
+    if (unit == 0) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const std::uint64_t whole = bytes >> (10 * unit);
+    char text[40];
+    // Exact sizes as they are (2 GiB), others to a tenth (1.5 GiB, 292.4 MiB).
+    if (whole << (10 * unit) == bytes) std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(whole), units[unit]);
+    else std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << (10 * unit)), units[unit]);
     return text;
 }
 

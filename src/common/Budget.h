@@ -39,7 +39,7 @@ public:
 // container's limit when that is smaller.
 std::uint64_t DefaultMemoryLimit();
 
-// 1536 MiB as "1.5 GB".
+// In binary units: 2 GiB, 1.5 GiB, 48 MiB, 512 bytes.
 std::string DescribeBytes(std::uint64_t bytes);
 
 } // namespace pegmoor

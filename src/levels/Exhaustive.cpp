@@ -31,14 +31,13 @@ namespace {
 // a queue, the walk goes again, with the whole census to guide it.
 template <int Rows, int Lanes>
 void WalkOrbit(const std::vector<std::pair<int, const Symmetry<Rows>*>>& orbit, std::vector<StartFigures>& out,
-               Progress& progress)
+               Progress& progress, const std::string& task)
 {
     std::array<walk::JumpOrder<Rows>, Lanes> orders{};
     for (std::size_t t = 0; t < Lanes; ++t)
         for (std::size_t j = 0; j < orders[t].size(); ++j)
             orders[t][j] = static_cast<std::uint8_t>(orbit[t].second->JumpImage[j]);
     const int hole = orbit.front().first;
-    const std::string task = "statistics, start " + std::to_string(hole);
     auto walked = walk::Walk<Rows, Lanes, walk::Wants{.Games = true, .Largest = true}>(StartOf<Rows>(hole), orders, progress, task);
     const std::size_t handedOver = walked.Rest.Level;
     const walk::Census census = walk::FinishCensus<Rows>(std::move(walked.Rest), progress, task);
@@ -62,24 +61,37 @@ template <int Rows>
 StartFigures FiguresOf(int emptyHole, Progress& progress)
 {
     std::vector<StartFigures> out;
-    WalkOrbit<Rows, 1>({{emptyHole, &Symmetry<Rows>::All().front()}}, out, progress);
+    WalkOrbit<Rows, 1>({{emptyHole, &Symmetry<Rows>::All().front()}}, out, progress, "statistics, hole " + std::to_string(emptyHole));
     return out.front();
 }
 
 template <int Rows>
-std::vector<StartFigures> EveryStart(Progress& progress)
+std::vector<StartFigures> EveryStart(Progress& progress, const std::function<void(const StartFigures&)>& known)
 {
+    constexpr int Holes = Geometry<Rows>::Holes;
     std::vector<StartFigures> out;
-    std::vector<bool> done(Geometry<Rows>::Holes + 1, false);
-    for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole) {
+    std::vector<bool> done(Holes + 1, false);
+    for (int hole = 1; hole <= Holes; ++hole) {
         if (done[static_cast<std::size_t>(hole)]) continue;
         const auto orbit = Symmetry<Rows>::Orbit(hole);
-        for (const auto& [image, map] : orbit) done[static_cast<std::size_t>(image)] = true;
-        switch (orbit.size()) {
-        case 1: WalkOrbit<Rows, 1>(orbit, out, progress); break;
-        case 3: WalkOrbit<Rows, 3>(orbit, out, progress); break;
-        default: WalkOrbit<Rows, 6>(orbit, out, progress); break;
+        std::string holes;
+        for (const auto& [image, map] : orbit) {
+            done[static_cast<std::size_t>(image)] = true;
+            holes += (holes.empty() ? "" : ", ") + std::to_string(image);
         }
+        const std::size_t first = out.size() + 1;
+        const std::string task = "statistics, " +
+                                 (orbit.size() == 1 ? "start " + std::to_string(first)
+                                                    : "starts " + std::to_string(first) + " to " + std::to_string(first + orbit.size() - 1)) +
+                                 " of " + std::to_string(Holes) + " (hole" + (orbit.size() == 1 ? " " : "s ") + holes + ")";
+        const std::size_t before = out.size();
+        switch (orbit.size()) {
+        case 1: WalkOrbit<Rows, 1>(orbit, out, progress, task); break;
+        case 3: WalkOrbit<Rows, 3>(orbit, out, progress, task); break;
+        default: WalkOrbit<Rows, 6>(orbit, out, progress, task); break;
+        }
+        if (known)
+            for (std::size_t i = before; i < out.size(); ++i) known(out[i]);
     }
     std::sort(out.begin(), out.end(), [](const StartFigures& a, const StartFigures& b) { return a.Hole < b.Hole; });
     return out;
@@ -93,9 +105,9 @@ template StartFigures FiguresOf<4>(int, Progress&);
 template StartFigures FiguresOf<5>(int, Progress&);
 template StartFigures FiguresOf<6>(int, Progress&);
 template StartFigures FiguresOf<7>(int, Progress&);
-template std::vector<StartFigures> EveryStart<4>(Progress&);
-template std::vector<StartFigures> EveryStart<5>(Progress&);
-template std::vector<StartFigures> EveryStart<6>(Progress&);
-template std::vector<StartFigures> EveryStart<7>(Progress&);
+template std::vector<StartFigures> EveryStart<4>(Progress&, const std::function<void(const StartFigures&)>&);
+template std::vector<StartFigures> EveryStart<5>(Progress&, const std::function<void(const StartFigures&)>&);
+template std::vector<StartFigures> EveryStart<6>(Progress&, const std::function<void(const StartFigures&)>&);
+template std::vector<StartFigures> EveryStart<7>(Progress&, const std::function<void(const StartFigures&)>&);
 
 } // namespace pegmoor

@@ -4,6 +4,7 @@
 #include "OrderedWalk.h"
 #include "Progress.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct StartFigures {
 template <int Rows>
 StartFigures FiguresOf(int emptyHole, Progress& progress = Silent());
 
-// The figures of the search from every start, in hole order.
+// The figures of the search from every start, in hole order. The starts are
+// worked out a start and its mirror images at a time, those of the lowest
+// hole left first; `known` hears of each start as soon as it is done.
 template <int Rows>
-std::vector<StartFigures> EveryStart(Progress& progress = Silent());
+std::vector<StartFigures> EveryStart(Progress& progress = Silent(), const std::function<void(const StartFigures&)>& known = {});
 
 } // namespace pegmoor

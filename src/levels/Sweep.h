@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -202,18 +203,31 @@ private:
     std::vector<std::uint64_t> touched_;
 };
 
-// Runs `work(chunk)` for chunks 0 .. count - 1 on the sweep's threads.
+// Runs `work(chunk)` for chunks 0 .. count - 1 on the sweep's threads. What
+// a chunk throws (memory that cannot be had, a stop) ends the handing out of
+// chunks and is thrown again on the calling thread, once every thread is done.
 template <typename Work>
 void RunChunks(std::size_t count, Work&& work)
 {
     const unsigned threads = std::min<unsigned>(Workers(), static_cast<unsigned>(std::max<std::size_t>(count, 1)));
     std::atomic<std::size_t> next{0};
+    std::exception_ptr failed;
+    std::mutex failing;
     const auto run = [&](unsigned worker) {
-        for (std::size_t chunk = next++; chunk < count; chunk = next++) work(worker, chunk);
+        try {
+            for (std::size_t chunk = next++; chunk < count; chunk = next++) work(worker, chunk);
+        } catch (...) {
+            next = count;
+            const std::scoped_lock lock(failing);
+            if (!failed) failed = std::current_exception();
+        }
     };
-    std::vector<std::jthread> helpers;
-    for (unsigned worker = 1; worker < threads; ++worker) helpers.emplace_back(run, worker);
-    run(0);
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned worker = 1; worker < threads; ++worker) helpers.emplace_back(run, worker);
+        run(0);
+    }
+    if (failed) std::rethrow_exception(failed);
 }
 
 // Runs `work(begin, end)` over [0, count): in one piece, or, with `split`, in

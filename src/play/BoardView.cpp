@@ -49,10 +49,11 @@ QColor VerdictColour(Verdict verdict, const QPalette& palette)
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent)
 {
+    // First: naming the widget already makes Qt look up, and keep, its accessible interface.
+    InstallBoardAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(tr("Board"));
-    InstallBoardAccessibility();
 }
 
 void BoardView::SetGame(const Game* game)

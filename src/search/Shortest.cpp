@@ -7,12 +7,14 @@
 #include "ResultLine.h"
 #include "SharedSeen.h"
 #include "Solve.h"
+#include "Stop.h"
 
 #include <algorithm>
 #include <bit>
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -27,9 +29,9 @@ public:
     using Mask = std::uint64_t;
     using Moves = Chains<Rows>;
 
-    ShortestSearch(Mask start, int finish, MemoryBudget& budget, Progress& progress)
+    ShortestSearch(Mask start, int finish, MemoryBudget& budget, Progress& progress, std::string task)
         : start_(start), finish_(finish), target_(Mask{1} << finish), budget_(budget), progress_(progress),
-          task_("fewest moves to hole " + std::to_string(finish)), back_(budget),
+          task_(task.empty() ? "fewest moves to hole " + std::to_string(finish) : std::move(task)), back_(budget),
           workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8))
     {
         corner_ &= ~target_;
@@ -37,11 +39,7 @@ public:
 
     Shortest Run()
     {
-        using Sum = Classes<Rows>;
-        if (Sum::Of(start_) != Sum::WeightOf(finish_))
-            return Impossible("the start's class is " + ClassName(Sum::Of(start_)) + " and a single peg in hole " +
-                              std::to_string(finish_) + " has class " + ClassName(Sum::WeightOf(finish_)) +
-                              "; no jump changes a position's class");
+        if (const std::string why = MarksForbid<Rows>(start_, finish_, "the start"); !why.empty()) return Impossible(why);
         if (start_ == target_) return Found(0, ResultLine(1, ""));
         try {
             // The finish: no move follows it, so none can merge with the last.
@@ -64,9 +62,11 @@ public:
                 Report();
             }
         } catch (const MemoryLimitReached&) {
-            Shortest stopped{Shortest::Kind::OutOfMemory, 0, atLeast_, best_, bestLine_, {}};
-            stopped.Why = "the memory limit (" + DescribeBytes(budget_.Limit()) + ") stopped the search";
-            return stopped;
+            return OutOfMemory();
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        } catch (const stop::Requested&) {
+            return Shortest{Shortest::Kind::Stopped, 0, atLeast_, best_, bestLine_, {}};
         }
     }
 
@@ -98,6 +98,13 @@ private:
     Shortest Found(int moves, std::string line) const
     {
         return Shortest{Shortest::Kind::Found, moves, moves, moves, std::move(line), {}};
+    }
+
+    Shortest OutOfMemory() const
+    {
+        Shortest stopped{Shortest::Kind::OutOfMemory, 0, atLeast_, best_, bestLine_, {}};
+        stopped.Why = "the memory limit (" + DescribeBytes(budget_.Limit()) + ") stopped the search";
+        return stopped;
     }
 
     Shortest Impossible(std::string why) const
@@ -159,6 +166,7 @@ private:
         std::vector<Candidate> candidates;
         std::vector<std::uint8_t> candidateJumps;
         for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
+            stop::Check();
             candidates.clear();
             candidateJumps.clear();
             for (const std::size_t at : level) {
@@ -251,7 +259,9 @@ private:
             }
             batch.clear();
         };
+        std::size_t done = 0;
         for (const Mask board : newest_) {
+            if ((++done & 0xFFF) == 0) stop::Check();
             const Mask starts = *back_.Find(board).Data;
             for (Mask pegs = board & ~starts; pegs != 0; pegs &= pegs - 1) {
                 Moves::Backward(board, std::countr_zero(pegs), [&](Mask before, int from) {
@@ -327,6 +337,11 @@ private:
             } catch (const MemoryLimitReached&) {
                 outOfMemory_.store(true);
                 stop_.store(true);
+            } catch (const std::bad_alloc&) {
+                outOfMemory_.store(true);
+                stop_.store(true);
+            } catch (const stop::Requested&) {
+                stop_.store(true);
             }
         };
         std::vector<std::thread> helpers;
@@ -337,6 +352,7 @@ private:
 
         seen_.reset();
         if (outOfMemory_) throw MemoryLimitReached();
+        stop::Check();
         const auto found = std::find_if(workers_.begin(), workers_.end(), [](const Worker& w) { return w.Found; });
         if (found != workers_.end()) return *found;
         lastNodes_ = 0;
@@ -407,7 +423,13 @@ private:
             return false;
         }
         if (stop_.load(std::memory_order_relaxed) || !seen_->Visit(board, depth)) return false;
-        if ((++worker.Nodes & 0xFFFFF) == 0 && &worker == &workers_.front()) Report();
+        if ((++worker.Nodes & 0xFFFF) == 0) {
+            if (stop::Asked()) {
+                stop_.store(true);
+                return false;
+            }
+            if ((worker.Nodes & 0xFFFFF) == 0 && &worker == &workers_.front()) Report();
+        }
 
         auto& children = worker.Children[static_cast<std::size_t>(depth)];
         auto& arena = worker.Arenas[static_cast<std::size_t>(depth)];
@@ -514,17 +536,17 @@ private:
 } // namespace
 
 template <int Rows>
-Shortest ShortestGame(std::uint64_t start, int finish, MemoryBudget& budget, Progress& progress)
+Shortest ShortestGame(std::uint64_t start, int finish, MemoryBudget& budget, Progress& progress, std::string task)
 {
-    return ShortestSearch<Rows>(start, finish, budget, progress).Run();
+    return ShortestSearch<Rows>(start, finish, budget, progress, std::move(task)).Run();
 }
 
-template Shortest ShortestGame<4>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<5>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<6>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<7>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<8>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<9>(std::uint64_t, int, MemoryBudget&, Progress&);
-template Shortest ShortestGame<10>(std::uint64_t, int, MemoryBudget&, Progress&);
+template Shortest ShortestGame<4>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<5>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<6>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<7>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<8>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<9>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<10>(std::uint64_t, int, MemoryBudget&, Progress&, std::string);
 
 } // namespace pegmoor

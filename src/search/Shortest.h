@@ -13,13 +13,13 @@
 namespace pegmoor {
 
 struct Shortest {
-    enum class Kind { Found, Impossible, OutOfMemory };
+    enum class Kind { Found, Impossible, OutOfMemory, Stopped };
     Kind What = Kind::Impossible;
     int Moves = 0;    // found: the fewest moves
     int AtLeast = 0;  // the fewest moves proved possible at all; when found, Moves
     int Best = 0;     // the moves of the best game found, 0 when none
     std::string Line; // the best game found, as a result line from the start on
-    std::string Why;  // when impossible or stopped: the reason
+    std::string Why;  // when impossible or out of memory: the reason
 };
 
 // A guided search first finds a good game, an upper bound. Then depth-first
@@ -28,8 +28,11 @@ struct Shortest {
 // every game of M moves passes, after its first a moves, through a position
 // that the first a moves reach and from which M - a moves reach the finish.
 // The first search that finds a game finds one of the fewest moves; when the
-// bounds meet first, the guided game is one.
+// bounds meet first, the guided game is one. A stop asked for (see Stop.h)
+// ends it with what it has proved, as the memory limit does.
+// `task` names the work in progress reports, "fewest moves to hole F" when empty.
 template <int Rows>
-Shortest ShortestGame(std::uint64_t start, int finish, MemoryBudget& budget, Progress& progress = Silent());
+Shortest ShortestGame(std::uint64_t start, int finish, MemoryBudget& budget, Progress& progress = Silent(),
+                      std::string task = {});
 
 } // namespace pegmoor

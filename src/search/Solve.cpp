@@ -4,6 +4,7 @@
 #include "Classes.h"
 #include "PositionTable.h"
 #include "ResultLine.h"
+#include "Stop.h"
 
 #include <algorithm>
 #include <array>
@@ -71,8 +72,11 @@ private:
             stopped_ = true;
             return false;
         }
-        if ((++seen_ & 0xFFFFF) == 0)
-            progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(), {}});
+        if ((++seen_ & 0xFFFF) == 0) {
+            stop::Check();
+            if ((seen_ & 0xFFFFF) == 0)
+                progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(), {}});
+        }
 
         std::array<std::pair<int, std::uint8_t>, Table::Count> moves{};
         std::size_t count = 0;
@@ -113,29 +117,17 @@ private:
 template <int Rows>
 Solution SolvePosition(std::uint64_t position, std::optional<int> finish, MemoryBudget& budget, Progress& progress)
 {
-    using Sum = Classes<Rows>;
-    const PositionClass sum = Sum::Of(position);
     const std::string from = "no game from this position leaves ";
-    if (finish) {
-        const std::string where = "its last peg in hole " + std::to_string(*finish);
-        if (sum != Sum::WeightOf(*finish))
-            return {Solution::Kind::Impossible, {},
-                    from + where + ": the position's class is " + ClassName(sum) + " and a single peg in hole " +
-                        std::to_string(*finish) + " has class " + ClassName(Sum::WeightOf(*finish)) +
-                        "; no jump changes a position's class"};
-    } else if (sum == 0) {
-        return {Solution::Kind::Impossible, {},
-                from + "a single peg: the position's class is 0, which no single peg has; no jump changes a "
-                       "position's class"};
-    }
+    const std::string goal = finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg");
+    if (const std::string why = MarksForbid<Rows>(position, finish, "the position"); !why.empty())
+        return {Solution::Kind::Impossible, {}, from + goal + ": " + why};
 
     const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
     try {
         Search<Rows> search(target, !finish, budget, progress);
         if (!search.Run(position))
             return {Solution::Kind::Impossible, {},
-                    from + (finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg")) +
-                        ": every game from it was tried"};
+                    from + goal + ": every game from it was tried"};
         return {Solution::Kind::Found, ResultLine(1, Chains<Rows>::Text(search.Path())), {},
                 Chains<Rows>::MoveCount(search.Path())};
     } catch (const MemoryLimitReached&) {

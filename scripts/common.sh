@@ -28,6 +28,8 @@ BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-sv
 # To drive the desktop program in a private X server, for the tests and the screenshot; dbus gives the
 # tests a session bus, without which Qt's D-Bus thread leaks and the sanitized run reports it.
 DESKTOP_TEST_PACKAGES=(xvfb xdotool xclip openbox x11-utils desktop-file-utils dbus)
+# To measure the peak memory of the command-line program against --memory.
+CLI_TEST_PACKAGES=(time)
 # To build the Debian package and check it as Debian's own tools do.
 PACKAGE_TEST_PACKAGES=(dpkg-dev lintian appstream man-db)
 

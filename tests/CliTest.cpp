@@ -143,6 +143,9 @@ TEST(Cli, NoGameExitsWithThreeAndSaysWhy)
     const std::string Marks = "mark the holes A, B, C, A, B, C... along each row, and every line of three holes has one "
                               "of each mark; a jump takes a peg off two marks and puts one on the third, so it never "
                               "changes whether two marks hold counts of the same parity; ";
+    const std::string Weights = "give each hole the weight 0.618^d, d its distance in steps from a hole beside it, and "
+                                "no jump raises the total weight of the pegs (a jump two steps nearer lands on exactly "
+                                "the weight it leaves plus the weight of the peg it takes); ";
     struct Impossible {
         std::vector<std::string> args;
         std::string reason;
@@ -168,7 +171,22 @@ TEST(Cli, NoGameExitsWithThreeAndSaysWhy)
          "no game from the start leaves one peg: " + Marks + "here the start has 3 pegs on A, 3 on B and 3 on C, all "
          "odd, while a single peg leaves one count odd and two even"},
         {{"--solve", "./../.../..../o...o"},
+         "no game from this position leaves a single peg: the peg in hole 1 has no peg beside it, and no other peg "
+         "can ever come beside it, so two pegs at least stay: " + Weights + "the other pegs weigh 0.24 at most, towards "
+         "hole 2, less than the 1 that a peg there weighs"},
+        {{"--solve", "./../.../o.o./oo..."},
          "no game from this position leaves a single peg: every game from it was tried"},
+        // A lone apex peg far above three full rows: the others never come near it.
+        {{"--rows", "10", "--solve", "o/../.../..../...../....../......./oooooooo/ooooooooo/o.oooooooo"},
+         "no game from this position leaves a single peg: the peg in hole 55 has no peg beside it, and no other peg "
+         "can ever come beside it, so two pegs at least stay: " + Weights + "the other pegs weigh 0.90 at most, towards "
+         "hole 53, less than the 1 that a peg there weighs"},
+        // Two full rows of 9 cannot send a peg to the apex, hole 45.
+        {{"--rows", "9", "--solve", "./../.../..../...../....../......./oooooooo/ooooooooo", "--finish", "45"},
+         "no game from this position leaves its last peg in hole 45: no peg can ever get there: give each hole the "
+         "weight 0.618^d, d its distance in steps from hole 45, and no jump raises the total weight of the pegs (a "
+         "jump two steps nearer lands on exactly the weight it leaves plus the weight of the peg it takes); the pegs "
+         "weigh 0.47 in all, less than the 1 that a peg in hole 45 weighs"},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.reason);

@@ -28,12 +28,12 @@ protected:
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    QByteArray Draw(const std::string& name)
+    QByteArray Draw(const std::string& name, const std::string& line = Line, const std::string& rows = "5")
     {
         const std::string file = dir / name;
-        const Outcome run = Solve({"--show", Line, "--picture", file});
+        const Outcome run = Solve({"--rows", rows, "--show", line, "--picture", file});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, Solve({"--show", Line}).out); // the text replay as well
+        EXPECT_EQ(run.out, Solve({"--rows", rows, "--show", line}).out); // the text replay as well
         QFile read(QString::fromStdString(file));
         EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << file;
         return read.readAll();
@@ -62,15 +62,51 @@ TEST_F(Picture, SvgIsWellFormedWithEveryBoard)
     EXPECT_TRUE(all.contains(QLatin1String("13. *2E4")));
 }
 
+int PdfPages(const QByteArray& pdf)
+{
+    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(pdf));
+    int count = 0;
+    for (auto it = pages; it.hasNext(); it.next()) ++count;
+    return count;
+}
+
 TEST_F(Picture, PdfIsOnePage)
 {
     const QByteArray pdf = Draw("game.pdf");
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
-    const auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(pdf));
-    int count = 0;
-    for (auto it = pages; it.hasNext(); it.next()) ++count;
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(PdfPages(pdf), 1);
+}
+
+// A long game on the largest board: its line wrapped whole, no text below
+// 11 pixels (8.25 points, the PDF being at the sheet's true size), and as many
+// pages as it takes.
+TEST_F(Picture, ALongLineWrapsAndTheTextStaysReadable)
+{
+    const Outcome solved = Solve({"--rows", "10", "--solve", "2"});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const std::string line = solved.out.substr(0, solved.out.size() - 1);
+    const QByteArray svg = Draw("long.svg", line, "10");
+    QXmlStreamReader xml(svg);
+    QString texts;
+    int sizes = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QString size = xml.attributes().value(QLatin1String("font-size")).toString();
+        if (!size.isEmpty()) {
+            ++sizes;
+            EXPECT_GE(size.toDouble(), 11.0) << size.toStdString();
+        }
+        if (xml.name() == QLatin1String("text")) texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    EXPECT_GT(sizes, 100); // every caption says its size
+    EXPECT_FALSE(texts.contains(QStringLiteral("…")));
+    // Every jump of the line is on the sheet, in the wrapped line and in a caption.
+    for (qsizetype at = 1; (at = QString::fromStdString(line).indexOf(QLatin1Char('*'), at)) > 0; ++at) {
+        const QString jump = QString::fromStdString(line).mid(at).section(QLatin1Char('*'), 1, 1);
+        EXPECT_GE(texts.count(QLatin1Char('*') + jump), 1) << jump.toStdString();
+    }
+    EXPECT_GT(PdfPages(Draw("long.pdf", line, "10")), 1);
 }
 
 TEST_F(Picture, PngShowsTheBoardsAndTheMarks)

@@ -1,5 +1,6 @@
-// pegmoor-solve as a process: what Ctrl+C, SIGTERM and SIGHUP leave behind,
-// and the memory limit against the peak resident memory the kernel measured.
+// pegmoor-solve as a process: what Ctrl+C, SIGTERM and SIGHUP leave behind.
+// (The memory limit against the peak resident memory is tests/cli's: a child
+// of this process would start with this process's peak.)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +28,6 @@ struct Ended {
     int status = -1;       // the exit status; -1 when a signal ended the process
     std::string out;       // standard output
     std::string err;       // standard error, or what the terminal showed
-    long peakKiB = 0;      // the most resident memory
     long stoppedInMs = -1; // from the signal to the end
 };
 
@@ -108,7 +108,6 @@ Ended RunSolve(const std::vector<std::string>& args, bool terminal = false, int 
     close(outPipe[0]);
     close(errRead);
     ended.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    ended.peakKiB = usage.ru_maxrss;
     return ended;
 }
 
@@ -171,48 +170,6 @@ TEST(Signals, StopTheWorkAndKeepWhatItHad)
             EXPECT_TRUE(ended.out.starts_with(StatsHeader)) << ended.out;
         }
         std::printf("  %s: stopped in %ld ms\n", call.c_str(), ended.stoppedInMs);
-    }
-}
-
-// --memory holds for every command: the peak stays within the limit and a
-// little more for the program, or the work stops at once and says how much it
-// needs. The heap is counted by the program's own allocation functions, which
-// the sanitizers replace with theirs.
-TEST(MemoryLimit, PeakStaysWithinTheLimitOrTheWorkStops)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers count the heap themselves";
-#endif
-    constexpr long Overhead = 32 * 1024; // KiB the program may hold beyond the limit
-    struct Case {
-        std::vector<std::string> args;
-        long limitKiB;
-        int status;
-        std::string says;
-    };
-    const std::vector<Case> cases{
-        {{"--rows", "7", "--fewest", "23", "--memory", "100M"}, 100 * 1024, 1,
-         "pegmoor-solve: the memory limit (100 MiB) stopped the work: it needs at least "},
-        {{"--rows", "7", "1", "--memory=64MiB"}, 64 * 1024, 1, "pegmoor-solve: the memory limit (64 MiB) stopped the work"},
-        {{"--rows", "6", "--stats", "--memory", "0.5GB"}, 512 * 1024, 0, ""},
-        {{"--rows", "8", "--fewest", "9", "--finish", "9", "--memory", "128M"}, 128 * 1024, 1,
-         "pegmoor-solve: the memory limit (128 MiB) stopped the search: on the way to hole 9 it had proved at least "},
-        {{"--rows", "8", "--fewest", "9", "--finish", "9", "--memory", "32M"}, 32 * 1024, 1,
-         "pegmoor-solve: the memory limit (32 MiB) stopped the search: on the way to hole 9 it had proved at least "},
-        {{"--rows", "10", "--solve", "2", "--memory", "1"}, 0, 1, "pegmoor-solve: the memory limit (1 byte) stopped the work: it needs at least "},
-    };
-    for (const Case& c : cases) {
-        std::string call;
-        for (const std::string& arg : c.args) call += " " + arg;
-        SCOPED_TRACE(call);
-        const Ended ended = RunSolve(c.args);
-        EXPECT_EQ(ended.status, c.status) << ended.err;
-        EXPECT_LE(ended.peakKiB, c.limitKiB + Overhead);
-        EXPECT_TRUE(ended.err.starts_with(c.says)) << ended.err;
-        if (c.status != 0) {
-            EXPECT_EQ(ended.out, "");
-        }
-        std::printf("  %s: peak %ld KiB\n", call.c_str(), ended.peakKiB);
     }
 }
 

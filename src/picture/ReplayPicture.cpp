@@ -25,25 +25,30 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace pegmoor {
 
 namespace {
 
-// The sheet, in units of a pixel at 96 DPI: a title, the boards in rows,
-// each with its caption, and a legend. Cells are sized for the 15-hole board
-// and grow by a hole's spacing for every row more.
+// The sheet, in units of a pixel at 96 DPI, as wide as an A4 page inside its
+// margins: a title and the line, wrapped, then the boards in rows, each with
+// its caption, and a legend. The text keeps its size on every board (the
+// smallest, 11 pixels, is 8.25 points in print); a board is scaled to fit its
+// cell, whose column count falls as the boards grow. A PDF shows the sheet at
+// its true size, on as many pages as it takes.
 constexpr double Spacing = 34.0; // between the centres of neighbouring holes
 const double RowRise = Spacing * std::sqrt(3.0) / 2.0;
 constexpr double PegRadius = 11.0;
 constexpr double HoleRadius = 4.5;
+constexpr double Pad = 19.0;  // the wood around the outer holes
 constexpr double Margin = 28.0;
-constexpr double TitleHeight = 64.0;
+constexpr double SheetWidth = 703.0; // A4's 210 mm less 12 mm margins each side
+constexpr double PageHeight = 1032.0; // A4's 297 mm less the same margins
+constexpr double LineHeight = 17.0;   // of the wrapped line under the title
 constexpr double LegendHeight = 40.0;
-constexpr int FewestColumns = 4;
-constexpr double BaseCellWidth = 200.0;  // for five rows
-constexpr double BaseCellHeight = 222.0;
-constexpr double BoardTop = 76.0; // from a cell's top to its apex hole, below the caption and the wood
+constexpr double CaptionHeight = 40.0; // the caption and the pegs left, above a board
+constexpr double CellPad = 12.0;
 constexpr double PngScale = 2.0; // a PNG is drawn at twice the size, to print well
 
 const QColor Wood(0xfb, 0xf1, 0xb5);
@@ -78,8 +83,11 @@ QPointF HoleCentre(int rows, int hole)
     return {(shape::Column(rows, hole) - 1 + (row - 1) * 0.5) * Spacing, (rows - row) * RowRise};
 }
 
-double CellWidth(int rows) { return BaseCellWidth + std::max(0, rows - 5) * Spacing; }
-double CellHeight(int rows) { return BaseCellHeight + std::max(0, rows - 5) * RowRise; }
+// A board's wood, from its leftmost to its rightmost point and from its top to its bottom.
+double BoardWidth(int rows) { return (rows - 1) * Spacing + 3 * Pad; }
+double BoardHeight(int rows) { return (rows - 1) * RowRise + 2.55 * Pad; }
+
+int ColumnsFor(int rows) { return rows <= 6 ? 4 : rows <= 8 ? 3 : 2; }
 
 int Pegs(std::uint64_t board) { return std::popcount(board); }
 
@@ -128,7 +136,6 @@ void DrawJumpArrow(QPainter& painter, int rows, const Jump& jump)
 // led to it, if any.
 void DrawOneBoard(QPainter& painter, int rows, std::uint64_t board, const Jump* jump)
 {
-    constexpr double Pad = 19.0;
     const int holes = shape::Holes(rows);
     const QPolygonF outline{HoleCentre(rows, holes) + QPointF(0, -Pad * 1.7),
                             HoleCentre(rows, rows) + QPointF(Pad * 1.5, Pad * 0.85),
@@ -163,73 +170,110 @@ void DrawOneBoard(QPainter& painter, int rows, std::uint64_t board, const Jump* 
 class Sheet {
 public:
     Sheet(std::string_view line, const Replay& replay)
-        : line_(line), replay_(replay), cellWidth_(CellWidth(replay.Rows)), cellHeight_(CellHeight(replay.Rows)),
-          columns_(ColumnsFor(static_cast<int>(replay.Steps.size()) + 1))
+        : line_(line), replay_(replay), columns_(ColumnsFor(replay.Rows)),
+          cellWidth_((SheetWidth - 2 * Margin) / columns_),
+          boardScale_(std::min(1.0, (cellWidth_ - CellPad) / BoardWidth(replay.Rows))),
+          cellHeight_(CaptionHeight + BoardHeight(replay.Rows) * boardScale_ + CellPad), lines_(Wrapped())
     {
     }
 
-    QSizeF Size() const { return SizeWith(columns_); }
+    int Boards() const { return static_cast<int>(replay_.Steps.size()) + 1; }
+    QSizeF Size() const { return {SheetWidth, Margin + HeaderHeight() + GridRows(Boards()) * cellHeight_ + LegendHeight + Margin}; }
 
-    void Draw(QPainter& painter) const
+    // Pages of PageHeight: the boards on each, the header on the first and the legend on the last.
+    std::vector<std::pair<int, int>> Pages() const
+    {
+        std::vector<std::pair<int, int>> pages;
+        double room = PageHeight - Margin - HeaderHeight() - Margin;
+        for (int first = 0; first < Boards();) {
+            const int rows = std::max(1, static_cast<int>(room / cellHeight_));
+            int last = std::min(Boards(), first + rows * columns_);
+            // The legend goes where the last boards are, or on a page of its own.
+            if (last == Boards() && GridRows(last - first) * cellHeight_ + LegendHeight > room && rows > 1)
+                last = std::min(last, first + (rows - 1) * columns_);
+            pages.emplace_back(first, last);
+            first = last;
+            room = PageHeight - 2 * Margin;
+        }
+        return pages;
+    }
+
+    // Draws boards first to last (not included), with the header above them on
+    // the first page and the legend below them on the last.
+    void Draw(QPainter& painter, int first, int last) const
     {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        const double width = Size().width() - 2 * Margin;
-
-        painter.setPen(Ink);
-        painter.setFont(SheetFont(20, true));
-        painter.drawText(QRectF(Margin, Margin, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Pegmoor: a game of the %1-hole peg puzzle").arg(shape::Holes(replay_.Rows)));
-        const QFont lineFont = SheetFont(12);
-        painter.setFont(lineFont);
-        painter.drawText(QRectF(Margin, Margin + 30, width, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(lineFont).elidedText(Text(line_), Qt::ElideRight, width));
-
-        for (std::size_t board = 0; board <= replay_.Steps.size(); ++board) {
-            const auto columns = static_cast<std::size_t>(columns_);
-            const QPointF cell(Margin + static_cast<double>(board % columns) * cellWidth_,
-                               Margin + TitleHeight + static_cast<double>(board / columns) * cellHeight_);
-            const ReplayStep* step = board == 0 ? nullptr : &replay_.Steps[board - 1];
-            const std::uint64_t shown = step != nullptr ? step->After : replay_.Start;
-            const QString caption = step != nullptr
-                                        ? QStringLiteral("%1. %2").arg(board).arg(Text(step->Move))
-                                        : QStringLiteral("Start: hole %1 empty").arg(EmptyHole(replay_.Start));
-
+        const double width = SheetWidth - 2 * Margin;
+        double top = Margin;
+        if (first == 0) {
             painter.setPen(Ink);
-            painter.setFont(SheetFont(14, true));
-            painter.drawText(QRectF(cell, QSizeF(cellWidth_ - 12, 18)), Qt::AlignHCenter | Qt::AlignTop, caption);
-            painter.setFont(SheetFont(11));
-            painter.drawText(QRectF(cell + QPointF(0, 18), QSizeF(cellWidth_ - 12, 15)), Qt::AlignHCenter | Qt::AlignTop,
-                             PegsText(shown));
-
-            painter.save();
-            painter.translate(cell + QPointF((cellWidth_ - 12 - (replay_.Rows - 1) * Spacing) / 2, BoardTop));
-            DrawOneBoard(painter, replay_.Rows, shown, step != nullptr ? &step->Made : nullptr);
-            painter.restore();
+            painter.setFont(SheetFont(20, true));
+            painter.drawText(QRectF(Margin, top, width, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Pegmoor: a game of the %1-hole peg puzzle").arg(shape::Holes(replay_.Rows)));
+            painter.setFont(SheetFont(12));
+            for (std::size_t at = 0; at < lines_.size(); ++at)
+                painter.drawText(QRectF(Margin, top + 30 + static_cast<double>(at) * LineHeight, width, LineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter, lines_[at]);
+            top += HeaderHeight();
         }
-        DrawLegend(painter, QPointF(Margin, Size().height() - Margin - LegendHeight + 12));
+        for (int board = first; board < last; ++board) {
+            const int place = board - first;
+            const QPointF cell(Margin + (place % columns_) * cellWidth_, top + (place / columns_) * cellHeight_);
+            DrawCell(painter, cell, board);
+        }
+        if (last == Boards()) DrawLegend(painter, QPointF(Margin, top + GridRows(last - first) * cellHeight_ + 12 + LegendHeight / 2 - 8));
     }
 
 private:
-    QSizeF SizeWith(int columns) const
+    int GridRows(int boards) const { return (boards + columns_ - 1) / columns_; }
+    double HeaderHeight() const { return 30 + static_cast<double>(lines_.size()) * LineHeight + 17; }
+
+    // The line in rows that fit the sheet, broken before a jump.
+    std::vector<QString> Wrapped() const
     {
-        const auto boards = static_cast<int>(replay_.Steps.size()) + 1;
-        const int rows = (boards + columns - 1) / columns;
-        return {2 * Margin + columns * cellWidth_, 2 * Margin + TitleHeight + rows * cellHeight_ + LegendHeight};
+        const QFontMetricsF metrics(SheetFont(12));
+        const double width = SheetWidth - 2 * Margin;
+        std::vector<QString> rows{QString()};
+        const QString text = Text(line_);
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype end = text.indexOf(QLatin1Char('*'), at + 1);
+            if (end < 0) end = text.size();
+            QString piece = text.mid(at, end - at);
+            if (!rows.back().isEmpty() && metrics.horizontalAdvance(rows.back() + piece) > width) rows.emplace_back();
+            // A piece longer than a row on its own (never a real jump) is cut where it must be.
+            while (metrics.horizontalAdvance(piece) > width && piece.size() > 1) {
+                qsizetype fits = piece.size() - 1;
+                while (fits > 1 && metrics.horizontalAdvance(piece.left(fits)) > width) --fits;
+                rows.back() += piece.left(fits);
+                rows.emplace_back();
+                piece = piece.mid(fits);
+            }
+            rows.back() += piece;
+            at = end;
+        }
+        return rows;
     }
 
-    // At least four columns, and as many as make the sheet nearest in shape
-    // to a portrait A4 page, which a long game on a large board fills.
-    int ColumnsFor(int boards) const
+    void DrawCell(QPainter& painter, QPointF cell, int board) const
     {
-        const auto Off = [&](int columns) {
-            const QSizeF size = SizeWith(columns);
-            return std::abs(size.width() / size.height() - 1 / std::sqrt(2.0));
-        };
-        int best = FewestColumns;
-        for (int columns = FewestColumns + 1; columns <= std::max(FewestColumns, boards); ++columns)
-            if (Off(columns) < Off(best)) best = columns;
-        return best;
+        const ReplayStep* step = board == 0 ? nullptr : &replay_.Steps[static_cast<std::size_t>(board) - 1];
+        const std::uint64_t shown = step != nullptr ? step->After : replay_.Start;
+        const QString caption = step != nullptr ? QStringLiteral("%1. %2").arg(board).arg(Text(step->Move))
+                                                : QStringLiteral("Start: hole %1 empty").arg(EmptyHole(replay_.Start));
+        const double inner = cellWidth_ - CellPad;
+        painter.setPen(Ink);
+        painter.setFont(SheetFont(14, true));
+        painter.drawText(QRectF(cell, QSizeF(inner, 18)), Qt::AlignHCenter | Qt::AlignTop, caption);
+        painter.setFont(SheetFont(11));
+        painter.drawText(QRectF(cell + QPointF(0, 18), QSizeF(inner, 15)), Qt::AlignHCenter | Qt::AlignTop, PegsText(shown));
+
+        painter.save();
+        // The board's apex hole sits the wood's top pad below the caption, the board centred across the cell.
+        painter.translate(cell + QPointF((inner - (replay_.Rows - 1) * Spacing * boardScale_) / 2, CaptionHeight + 1.7 * Pad * boardScale_));
+        painter.scale(boardScale_, boardScale_);
+        DrawOneBoard(painter, replay_.Rows, shown, step != nullptr ? &step->Made : nullptr);
+        painter.restore();
     }
 
     int EmptyHole(std::uint64_t start) const
@@ -261,9 +305,11 @@ private:
 
     std::string_view line_;
     const Replay& replay_;
-    double cellWidth_;
-    double cellHeight_;
     int columns_;
+    double cellWidth_;
+    double boardScale_;
+    double cellHeight_;
+    std::vector<QString> lines_;
 };
 
 // Qt's chatter while it draws (a warning that XDG_RUNTIME_DIR is not set, in
@@ -321,7 +367,7 @@ QByteArray Render(const Sheet& sheet, std::string_view line, PictureFormat forma
         svg.setTitle(title);
         svg.setDescription(QStringLiteral("Every board of the game, with each jump marked"));
         QPainter painter(&svg);
-        sheet.Draw(painter);
+        sheet.Draw(painter, 0, sheet.Boards());
     } else if (format == PictureFormat::Pdf) {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(title);
@@ -329,11 +375,15 @@ QByteArray Render(const Sheet& sheet, std::string_view line, PictureFormat forma
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
         QPainter painter(&pdf);
-        // The whole sheet on the one page, centred across it.
-        const double scale = std::min(pdf.width() / size.width(), pdf.height() / size.height());
-        painter.translate((pdf.width() - size.width() * scale) / 2, 0);
+        // At its true size: a pixel of the sheet is a 96th of an inch.
+        const double scale = pdf.logicalDpiX() / 96.0;
         painter.scale(scale, scale);
-        sheet.Draw(painter);
+        bool first = true;
+        for (const auto& [from, to] : sheet.Pages()) {
+            if (!first) pdf.newPage();
+            first = false;
+            sheet.Draw(painter, from, to);
+        }
     } else {
         QImage image((size * PngScale).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(static_cast<int>(std::lround(96 * PngScale / 0.0254)));
@@ -342,7 +392,7 @@ QByteArray Render(const Sheet& sheet, std::string_view line, PictureFormat forma
         {
             QPainter painter(&image);
             painter.scale(PngScale, PngScale);
-            sheet.Draw(painter);
+            sheet.Draw(painter, 0, sheet.Boards());
         }
         image.save(&buffer, "PNG");
     }

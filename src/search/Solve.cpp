@@ -3,6 +3,7 @@
 #include "Chains.h"
 #include "Classes.h"
 #include "PositionTable.h"
+#include "Reach.h"
 #include "ResultLine.h"
 #include "Stop.h"
 
@@ -64,18 +65,30 @@ private:
         return score * 1024 + static_cast<int>(mix & 1023);
     }
 
-    bool Explore(Mask board)
+    // Whether the cheap proofs show that no game from `board` can do it;
+    // `changed` holds the holes the last jump changed.
+    bool Hopeless(Mask board, Mask changed) const
+    {
+        if (!anyPeg_ && !Reach<Rows>::MayReach(board, std::countr_zero(target_))) return true;
+        Mask near = changed;
+        for (Mask holes = changed; holes != 0; holes &= holes - 1) near |= Reach<Rows>::Beside[static_cast<std::size_t>(std::countr_zero(holes))];
+        return Reach<Rows>::StrandedAmong(board, near) != 0;
+    }
+
+    bool Explore(Mask board, Mask changed = 0)
     {
         if (Done(board)) return true;
-        if (std::has_single_bit(board) || failed_.Find(board).Key != nullptr) return false;
+        if (std::has_single_bit(board) || failed_.Find(board).Key != nullptr || Hopeless(board, changed)) return false;
         if (++nodes_ > allowance_) {
             stopped_ = true;
             return false;
         }
         if ((++seen_ & 0xFFFF) == 0) {
             stop::Check();
+            // Past a few million positions the search may be one that can take long: say so.
             if ((seen_ & 0xFFFFF) == 0)
-                progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(), {}});
+                progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(),
+                                                seen_ >= (std::uint64_t{1} << 22) ? "no game found yet; this one may take long" : ""});
         }
 
         std::array<std::pair<int, std::uint8_t>, Table::Count> moves{};
@@ -89,7 +102,8 @@ private:
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t m = 0; m < count; ++m) {
             path_.push_back(moves[m].second);
-            if (Explore(board ^ Chains<Rows>::Flip(moves[m].second))) return true;
+            const Mask flip = Chains<Rows>::Flip(moves[m].second);
+            if (Explore(board ^ flip, flip)) return true;
             path_.pop_back();
             if (stopped_) return false;
         }
@@ -121,6 +135,10 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
     const std::string goal = finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg");
     if (const std::string why = MarksForbid<Rows>(position, finish, "the position"); !why.empty())
         return {Solution::Kind::Impossible, {}, from + goal + ": " + why};
+    if (finish && !Reach<Rows>::MayReach(position, *finish))
+        return {Solution::Kind::Impossible, {}, from + goal + ": no peg can ever get there: " + Reach<Rows>::Explain(position, *finish)};
+    if (const int alone = Reach<Rows>::Stranded(position); alone != 0)
+        return {Solution::Kind::Impossible, {}, from + goal + ": " + Reach<Rows>::ExplainStranded(position, alone)};
 
     const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
     try {

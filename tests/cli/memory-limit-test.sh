@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# --memory holds for every command: pegmoor-solve's peak resident memory, as
+# /usr/bin/time measures it, stays within the limit and 32 MiB for the program
+# itself, or the work stops at once and says how much it needs. The heap is
+# counted by the program's own allocation functions; a sanitized build has the
+# sanitizer's instead, and skips this test (status 77).
+set -uo pipefail
+SOLVE=$1
+SANITIZED=${2:-OFF}
+[[ $SANITIZED == ON ]] && { echo "SKIP: the sanitizers count the heap themselves"; exit 77; }
+[[ -x /usr/bin/time ]] || { echo "SKIP: /usr/bin/time is not installed"; exit 77; }
+fail=0
+overhead=$((32 * 1024)) # KiB
+# limit in KiB | expected status | start of the message | arguments
+while IFS='|' read -r limit status says args; do
+  [[ -z $limit ]] && continue
+  err=$(mktemp)
+  measured=$(mktemp)
+  # shellcheck disable=SC2086 # the arguments are words of the table
+  /usr/bin/time -f '%M' -o "$measured" "$SOLVE" $args >/dev/null 2>"$err"
+  got=$?
+  peak=$(tail -n 1 "$measured")
+  message=$(head -c 300 "$err")
+  rm -f "$err" "$measured"
+  printf '  %-58s peak %6s KiB, status %s\n' "$args" "$peak" "$got"
+  if [[ $got != "$status" ]]; then echo "FAIL: $args: status $got, expected $status: $message"; fail=1; fi
+  if (( peak > limit + overhead )); then echo "FAIL: $args: peak $peak KiB over $limit + $overhead"; fail=1; fi
+  if [[ $message != "$says"* ]]; then echo "FAIL: $args: says '$message', expected '$says...'"; fail=1; fi
+done <<'TABLE'
+102400|1|pegmoor-solve: the memory limit (100 MiB) stopped the work: it needs at least |--rows 7 --fewest 23 --memory 100M
+65536|1|pegmoor-solve: the memory limit (64 MiB) stopped the work: it needs at least |--rows 7 1 --memory=64MiB
+262144|1|pegmoor-solve: the memory limit (256 MiB) stopped the work|--rows 7 --hint 1 --memory 0.25G
+524288|0||--rows 6 --stats --memory 0.5GB
+131072|1|pegmoor-solve: the memory limit (128 MiB) stopped the search: on the way to hole 9 it had proved at least |--rows 8 --fewest 9 --finish 9 --memory 128M
+32768|1|pegmoor-solve: the memory limit (32 MiB) stopped the search: on the way to hole 9 it had proved at least |--rows 8 --fewest 9 --finish 9 --memory 32M
+0|1|pegmoor-solve: the memory limit (1 byte) stopped the work: it needs at least |--rows 10 --solve 2 --memory 1
+TABLE
+exit $fail

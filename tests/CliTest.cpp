@@ -2,11 +2,11 @@
 // program run as a user would, for what only a process shows (the exit
 // status, a lost output).
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "Engine.h"
 #include "LineCollector.h"
 #include "ProgressLine.h"
-#include "Arguments.h"
 #include "SolveRun.h"
 #include "Games.h"
 #include "Triangle.h"
@@ -17,10 +17,13 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +230,48 @@ TEST(Cli, TheMemoryLimitStopsALargeSearchWithWhatItProved)
         << run.err;
 }
 
+// Every problem that takes the fewest moves of all, against the model's
+// fewest moves from every start; each line replayed on the lattice.
+TEST(Cli, ShortestListsEveryProblemOfTheFewestMoves)
+{
+    for (const int rows : {4, 5, 6}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        const triangle::Lattice& on = triangle::Lattice::Of(rows);
+        std::map<std::pair<int, int>, int> model;
+        int fewest = INT_MAX;
+        for (int start = 1; start <= on.Holes(); ++start)
+            for (const auto& [finish, moves] : games::FewestMoves(on.Start(start), on)) {
+                model[{start, finish}] = moves;
+                fewest = std::min(fewest, moves);
+            }
+        std::set<std::pair<int, int>> expected;
+        for (const auto& [problem, moves] : model)
+            if (moves == fewest) expected.insert(problem);
+
+        const Outcome run = Solve({"--rows", std::to_string(rows), "--shortest"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::istringstream table(run.out);
+        std::string row;
+        std::getline(table, row);
+        EXPECT_EQ(row, "start\tfinish\tmoves\tline");
+        std::set<std::pair<int, int>> listed;
+        std::pair<int, int> last{0, 0};
+        while (std::getline(table, row)) {
+            std::istringstream cells(row);
+            int start = 0, finish = 0, moves = 0;
+            std::string line;
+            cells >> start >> finish >> moves >> line;
+            EXPECT_EQ(moves, fewest) << row;
+            EXPECT_LT(last, std::make_pair(start, finish)) << "by start, then finish";
+            last = {start, finish};
+            listed.insert({start, finish});
+            EXPECT_EQ(games::Play(line, on.Start(start), on), triangle::Bit(finish)) << row;
+            EXPECT_EQ(games::MoveCount(line, on), moves) << row;
+        }
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 TEST(Cli, StatsTable)
 {
     const Outcome run = Solve({"--stats"});
@@ -260,7 +305,7 @@ TEST(Cli, HelpDescribesEveryOptionWithExamples)
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] [--memory SIZE] HOLE")) << run.out;
     for (const char* option :
-         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--show", "--picture", "--stats", "--rows",
+         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--show", "--picture", "--stats", "--shortest", "--rows",
           "--help", "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // An example of each analysis.
@@ -295,7 +340,7 @@ TEST(Cli, HelpExamplesWork)
         EXPECT_FALSE(run.out.empty()) << line;
         ++examples;
     }
-    EXPECT_EQ(examples, 9);
+    EXPECT_EQ(examples, 10);
 }
 
 TEST(Cli, VersionNamesTheProgram)
@@ -363,14 +408,18 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--rows", "6", "--show", "*3W9"}, "move 1 ('*3W9'): the board has no such jump"},
         {{"--rows", "6", "--show", "*3W1*22W20"}, "move 2 ('*22W20'): not a move of the form *HOLE DIRECTION HOLE"},
         {{"--rows", "8", "1"},
-         "a board of 8 rows has too many positions to go through them all: a hole, --from, --hint and --stats "
-         "work up to 7 rows; --solve, --fewest and --show work on every size"},
+         "a board of 8 rows has too many positions to go through them all: a hole, --from, --hint, --stats and "
+         "--shortest work up to 7 rows; --solve, --fewest and --show work on every size"},
         {{"--rows", "10", "--stats"},
-         "a board of 10 rows has too many positions to go through them all: a hole, --from, --hint and --stats "
-         "work up to 7 rows; --solve, --fewest and --show work on every size"},
+         "a board of 10 rows has too many positions to go through them all: a hole, --from, --hint, --stats and "
+         "--shortest work up to 7 rows; --solve, --fewest and --show work on every size"},
+        {{"--rows", "8", "--shortest"},
+         "a board of 8 rows has too many positions to go through them all: a hole, --from, --hint, --stats and "
+         "--shortest work up to 7 rows; --solve, --fewest and --show work on every size"},
+        {{"--shortest", "3"}, "too many arguments: '3' comes after a complete command"},
         {{"--rows", "9", "--hint", "1"},
-         "a board of 9 rows has too many positions to go through them all: a hole, --from, --hint and --stats "
-         "work up to 7 rows; --solve, --fewest and --show work on every size"},
+         "a board of 9 rows has too many positions to go through them all: a hole, --from, --hint, --stats and "
+         "--shortest work up to 7 rows; --solve, --fewest and --show work on every size"},
         {{"--solve"}, "--solve needs a position"},
         {{"--solve", "16"}, "the hole must be a number from 1 to 15, not '16'"},
         {{"--rows", "8", "--solve", "o/oo/ooo/oooo/.oooo"},

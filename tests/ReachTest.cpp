@@ -85,6 +85,45 @@ TEST(Reach, NothingRuledOutHappens)
     NothingRuledOutHappens<6>(616, 200);
 }
 
+// On random positions of 5 and 6 rows, against the fewest moves that the
+// model finds to each finish: the corners never ask for more moves, and the
+// weights never rule out a finish that a game reaches.
+template <int Rows>
+void BoundsNeverPassTheFewest(std::uint64_t seed, int trials)
+{
+    using R = pegmoor::Reach<Rows>;
+    const Lattice& on = Lattice::Of(Rows);
+    std::mt19937_64 random(seed);
+    int tight = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        // Dense and sparse positions by turns: the corners count most near the end.
+        const Board position = on.Full() & (trial % 2 == 0 ? random() | random() : random() & random());
+        for (const auto& [finish, moves] : games::FewestMoves(position, on)) {
+            EXPECT_LE(R::CornerMoves(position, 0, finish), moves) << position << " to " << finish;
+            EXPECT_TRUE(R::MayReach(position, finish)) << position << " to " << finish;
+            tight += R::CornerMoves(position, 0, finish) == moves ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tight, 0); // the bound is met now and then: it is not idle
+}
+
+TEST(Reach, BoundsNeverPassTheFewestMoves)
+{
+    BoundsNeverPassTheFewest<5>(55, 200);
+    BoundsNeverPassTheFewest<6>(66, 40);
+}
+
+// The peg that just landed goes on with its move, and a peg in the finish may stay.
+TEST(Reach, CornerMovesSpareTheMoverAndTheFinish)
+{
+    using R = pegmoor::Reach<5>;
+    const Board corners = triangle::Bit(1) | triangle::Bit(5) | triangle::Bit(15);
+    EXPECT_EQ(R::CornerMoves(corners, 0, 8), 3);
+    EXPECT_EQ(R::CornerMoves(corners, 0, 15), 2);
+    EXPECT_EQ(R::CornerMoves(corners, triangle::Bit(1), 15), 1);
+    EXPECT_EQ(R::CornerMoves(corners | triangle::Bit(7), triangle::Bit(7), 8), 3);
+}
+
 // The jumps never raise the weight towards any hole: the pagoda property, jump by jump.
 TEST(Reach, NoJumpRaisesTheWeight)
 {

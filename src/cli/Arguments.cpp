@@ -21,6 +21,7 @@ constexpr std::string_view Help =
        pegmoor-solve [--rows N] [--memory SIZE] --solve POSITION [--finish F]
        pegmoor-solve [--rows N] --show LINE [--picture FILE]
        pegmoor-solve [--rows N] [--memory SIZE] --stats
+       pegmoor-solve [--rows N] [--memory SIZE] --shortest
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
@@ -68,6 +69,10 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
   --picture FILE         with --show, also draw the replay as a printable sheet
                          into FILE: .svg, .pdf (one page) or .png
   --stats                figures of every start, tab-separated
+  --shortest             the fewest moves over every problem (a start with one
+                         hole empty, a finish with one peg): a tab-separated
+                         row with a line for each problem that takes that few,
+                         by start and finish; up to 7 rows
   --rows N               the board: a triangle of N rows, 4 to 10, with
                          N(N+1)/2 holes; 5 when not given. From 8 rows on no
                          search can go through every position: a hole, --from,
@@ -101,6 +106,7 @@ Examples:
   pegmoor-solve --rows 6 --fewest 9
   pegmoor-solve --rows 6 --fewest 9 --finish 9
   pegmoor-solve --rows 6 --stats
+  pegmoor-solve --rows 6 --shortest
   pegmoor-solve --rows 10 --solve 2
 
 Exit status: 0 when done; 1 when an output could not be written or the memory
@@ -116,13 +122,14 @@ struct CommandOption {
     std::string_view Takes; // what its value is called, empty for none
 };
 
-constexpr std::array<CommandOption, 9> Commands{{
+constexpr std::array<CommandOption, 10> Commands{{
     {"--from", Command::From, "a position"},
     {"--hint", Command::Hint, "a position"},
     {"--fewest", Command::Fewest, "a hole"},
     {"--solve", Command::Solve, "a position"},
     {"--show", Command::Show, "a result line"},
     {"--stats", Command::Stats, {}},
+    {"--shortest", Command::Shortest, {}},
     {"--help", Command::Help, {}},
     {"-h", Command::Help, {}},
     {"--version", Command::Version, {}},

@@ -8,7 +8,7 @@
 
 namespace pegmoor::cli {
 
-enum class Command { List, From, Hint, Fewest, Solve, Show, Stats, Help, Version };
+enum class Command { List, From, Hint, Fewest, Solve, Show, Stats, Shortest, Help, Version };
 
 inline constexpr int DefaultRows = 5;
 

@@ -51,4 +51,7 @@ int ShowCommand(const Context& context, std::string_view line, std::optional<std
 // --stats: figures of every start.
 int StatsCommand(const Context& context);
 
+// --shortest: every problem (start, finish) that takes the fewest moves of all, up to 7 rows.
+int ShortestCommand(const Context& context);
+
 } // namespace pegmoor::cli

@@ -4,6 +4,7 @@
 #include "Classes.h"
 #include "PositionSketch.h"
 #include "PositionTable.h"
+#include "Reach.h"
 #include "ResultLine.h"
 #include "SharedSeen.h"
 #include "Solve.h"
@@ -418,11 +419,14 @@ private:
     // lookups into the large table are what the search waits for.
     bool Explore(Worker& worker, Mask board, Mask landed, int depth)
     {
-        if (depth >= depth_) {
+        // Its corner pegs need more moves than the limit leaves.
+        if (depth >= depth_ || depth + Reach<Rows>::CornerMoves(board, landed, finish_) > limit_) {
             worker.Cut = true;
             return false;
         }
         if (stop_.load(std::memory_order_relaxed) || !seen_->Visit(board, depth)) return false;
+        // The pegs can never put one on the finish, with any number of moves.
+        if (!Reach<Rows>::MayReach(board, finish_)) return false;
         if ((++worker.Nodes & 0xFFFF) == 0) {
             if (stop::Asked()) {
                 stop_.store(true);

@@ -1,0 +1,79 @@
+#include "Analysis.h"
+#include "Commands.h"
+#include "Messages.h"
+#include "Replay.h"
+#include "Symmetry.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace pegmoor::cli {
+
+namespace {
+
+struct Problem {
+    int Start = 0;
+    int Finish = 0;
+    int Moves = 0;
+    std::string Line;
+};
+
+// A line of a start mapped by a symmetry onto the image of that start.
+template <int Rows>
+std::string Mapped(const std::string& line, const Symmetry<Rows>& map)
+{
+    const Replay replay = ReplayLine(line, Rows);
+    std::string moves;
+    for (const ReplayStep& step : replay.Steps) {
+        // The table's own entry: its index is where it stands in the table.
+        const Jump& made = *JumpTable<Rows>::Find(step.Made.From, step.Made.Way);
+        AppendMove(moves, JumpTable<Rows>::All[static_cast<std::size_t>(map.JumpImage[static_cast<std::size_t>(JumpTable<Rows>::Index(made))])]);
+    }
+    return line.substr(0, line.find(']') + 1) + moves;
+}
+
+// Up to 7 rows: the fewest moves from every start to every finish, a start
+// and its mirror images from one search.
+template <int Rows>
+std::vector<Problem> EveryProblem(Progress& progress)
+{
+    constexpr int Holes = Geometry<Rows>::Holes;
+    std::vector<Problem> problems;
+    std::vector<bool> done(Holes + 1, false);
+    for (int hole = 1; hole <= Holes; ++hole) {
+        if (done[static_cast<std::size_t>(hole)]) continue;
+        const std::vector<FewestFinish> finishes = FewestMoves<Rows>(StartOf<Rows>(hole), progress);
+        for (const auto& [image, map] : Symmetry<Rows>::Orbit(hole)) {
+            done[static_cast<std::size_t>(image)] = true;
+            for (const FewestFinish& finish : finishes)
+                problems.push_back(Problem{image, map->Hole[static_cast<std::size_t>(finish.Hole)], finish.Moves,
+                                           image == hole ? finish.Line : Mapped<Rows>(finish.Line, *map)});
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+int ShortestCommand(const Context& context)
+{
+    return WithRows(context.Rows, [&]<int Rows>() {
+        if constexpr (Rows <= MostExhaustiveRows) {
+            std::vector<Problem> problems = EveryProblem<Rows>(context.Watch);
+            if (problems.empty()) return NoSuchGame(context.Message(), "no start of this board can end with one peg");
+            const int fewest = std::min_element(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
+                                   return a.Moves < b.Moves;
+                               })->Moves;
+            std::erase_if(problems, [&](const Problem& p) { return p.Moves != fewest; });
+            std::sort(problems.begin(), problems.end(),
+                      [](const Problem& a, const Problem& b) { return std::tie(a.Start, a.Finish) < std::tie(b.Start, b.Finish); });
+            context.Out << "start\tfinish\tmoves\tline\n";
+            for (const Problem& p : problems) context.Out << p.Start << '\t' << p.Finish << '\t' << p.Moves << '\t' << p.Line << '\n';
+        }
+        return Done;
+    });
+}
+
+} // namespace pegmoor::cli

@@ -1,5 +1,6 @@
 // pegmoor-play: play the peg puzzle on a triangle of 4 to 10 rows.
 
+#include "Display.h"
 #include "Geometry.h"
 #include "PlayWindow.h"
 
@@ -32,19 +33,6 @@ constexpr std::string_view Usage =
     "Ctrl+Z undoes, Ctrl+Shift+Z redoes, H asks for a hint, S for a solution from here,\n"
     "Ctrl+C copies the game as a line that pegmoor-solve --show replays, Ctrl+V opens one.\n";
 
-bool Set(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-bool DisplayGiven(int argc, char** argv)
-{
-    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM")) return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
-    return false;
-}
 
 struct Arguments {
     std::optional<int> Rows;
@@ -106,7 +94,7 @@ int main(int argc, char** argv)
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
     }
-    if (!DisplayGiven(argc, argv)) {
+    if (!pegmoor::DisplayGiven(argc, argv)) {
         std::fputs("pegmoor-play: no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, "
                    "or use pegmoor-solve, which needs none\n",
                    stderr);

@@ -324,11 +324,11 @@ TEST(Open, WhatIsNotAPositionIsNamed)
 // Mutated good texts either open, as a position the parser agrees with, or say why.
 TEST(Open, RandomTextsOpenOrSayWhy)
 {
-    const std::vector<std::string> seeds{"*3W1*10SE3*1NE10", "o/oo/ooo/oooo/.oooo", "[13]*18SW9", "12", "o/oo/o.o/oooo/ooooo/oooooo"};
+    const std::vector<std::string> good{"*3W1*10SE3*1NE10", "o/oo/ooo/oooo/.oooo", "[13]*18SW9", "12", "o/oo/o.o/oooo/ooooo/oooooo"};
     const std::string alphabet = "o.*[]0123456789NESWX/ \n\t\x01\xff";
     std::mt19937 random(4242);
     for (int trial = 0; trial < 3000; ++trial) {
-        std::string text = seeds[random() % seeds.size()];
+        std::string text = good[random() % good.size()];
         for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
             const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
             const char c = alphabet[random() % alphabet.size()];

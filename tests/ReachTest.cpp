@@ -49,11 +49,11 @@ TEST(Reach, StepsAlongTheLines)
 // reached by any position a game from there reaches, and a stranded peg means
 // no game ends with one peg.
 template <int Rows>
-void NothingRuledOutHappens(std::uint64_t seed, int trials)
+void NothingRuledOutHappens(std::uint64_t draw, int trials)
 {
     using R = pegmoor::Reach<Rows>;
     const Lattice& on = Lattice::Of(Rows);
-    std::mt19937_64 random(seed);
+    std::mt19937_64 random(draw);
     int ruledOut = 0;
     int stranded = 0;
     for (int trial = 0; trial < trials; ++trial) {
@@ -89,11 +89,11 @@ TEST(Reach, NothingRuledOutHappens)
 // model finds to each finish: the corners never ask for more moves, and the
 // weights never rule out a finish that a game reaches.
 template <int Rows>
-void BoundsNeverPassTheFewest(std::uint64_t seed, int trials)
+void BoundsNeverPassTheFewest(std::uint64_t draw, int trials)
 {
     using R = pegmoor::Reach<Rows>;
     const Lattice& on = Lattice::Of(Rows);
-    std::mt19937_64 random(seed);
+    std::mt19937_64 random(draw);
     int tight = 0;
     for (int trial = 0; trial < trials; ++trial) {
         // Dense and sparse positions by turns: the corners count most near the end.

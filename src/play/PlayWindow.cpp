@@ -379,11 +379,21 @@ void PlayWindow::Copy()
 
 void PlayWindow::Paste() { OpenText(QApplication::clipboard()->text()); }
 
-// Everything that follows from a new position: the board, the actions, the
-// status; advice for the old position is gone.
+// Everything that follows from a new position: work and advice for the old
+// one are gone, and live hints ask again.
 void PlayWindow::Changed()
 {
     CancelWork();
+    board_->SetAdvice({});
+    hints_->clear();
+    hintState_->setText(tr("Press H for a hint."));
+    ShowState();
+    if (live_->isChecked() && !choosing_ && !game_.Over()) AskHint();
+}
+
+// The board, the actions, the status and the solution's controls, as the game stands.
+void PlayWindow::ShowState()
+{
     if (solution_) {
         // The solution stays while the game follows it from where it was found.
         const auto made = game_.Made();
@@ -393,9 +403,6 @@ void PlayWindow::Changed()
         if (!follows) DropSolution();
     }
     board_->Refresh();
-    board_->SetAdvice({});
-    hints_->clear();
-    hintState_->setText(tr("Press H for a hint."));
     undo_->setEnabled(!choosing_ && game_.CanUndo());
     redo_->setEnabled(!choosing_ && game_.CanRedo());
     restart_->setEnabled(!choosing_ && game_.CanUndo());
@@ -418,7 +425,6 @@ void PlayWindow::Changed()
     }
     animate_->setText(animation_->isActive() ? tr("Stop") : tr("Play"));
     board_->SetStepping(solution_.has_value());
-    if (live_->isChecked() && !choosing_ && !game_.Over()) AskHint();
 }
 
 void PlayWindow::UpdateFinishChoices()
@@ -492,7 +498,7 @@ void PlayWindow::ShowSolution(const LineFound& found)
     }
     solution_ = found.Jumps;
     solutionBase_ = game_.JumpsMade();
-    Changed();
+    ShowState();
     const auto count = [](std::size_t n, const QString& one, const QString& many) {
         return n == 1 ? one : many.arg(n);
     };
@@ -526,7 +532,7 @@ void PlayWindow::ToggleAnimation()
 {
     if (animation_->isActive()) animation_->stop();
     else if (solution_) animation_->start();
-    Changed();
+    ShowState();
 }
 
 void PlayWindow::closeEvent(QCloseEvent* event)

@@ -67,6 +67,7 @@ private:
     void Step(int by);
     void ToggleAnimation();
     void Changed();
+    void ShowState();
     void ShowAdvice(std::vector<JumpAdvice> advice);
     void ShowSolution(const LineFound& found);
     void DropSolution();

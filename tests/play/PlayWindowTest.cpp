@@ -164,6 +164,24 @@ TEST_F(PlayWindowTest, EveryHoleHasAnAccessibleNameAndState)
     EXPECT_EQ(board->indexOfChild(board->child(3)), 3);
 }
 
+// A solution found, or its animation started, leaves the position as it was,
+// and with it the hint on show.
+TEST_F(PlayWindowTest, ASolutionKeepsTheHintOfTheSamePosition)
+{
+    window.SetRows(5);
+    ASSERT_TRUE(window.OpenText(QStringLiteral("13")));
+    Key(Qt::Key_H);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.HintRows().isEmpty(), 10000);
+    const QStringList hint = window.HintRows();
+    Key(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(window.HasSolution(), 10000);
+    EXPECT_EQ(window.HintRows(), hint);
+    EXPECT_EQ(window.CurrentGame().JumpsMade(), 0u);
+    // A step is a new position: its hint goes.
+    Key(Qt::Key_Right);
+    EXPECT_TRUE(window.HintRows().isEmpty());
+}
+
 // A solution is stepped on the board with the arrows, and the game follows it.
 TEST_F(PlayWindowTest, SolutionStepsForwardAndBack)
 {

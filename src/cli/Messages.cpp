@@ -24,9 +24,6 @@ int Fail(std::ostream& err, std::string_view reason)
     return Failed;
 }
 
-} // namespace pegmoor::cli
-
-namespace pegmoor::cli {
 
 int Stopped(std::ostream& err, std::string_view reached)
 {

@@ -249,12 +249,12 @@ public:
         for (const auto& order : orders) columns_.emplace_back(order);
         for (std::size_t j = 0; j < Count; ++j)
             for (std::size_t t = 0; t < Lanes; ++t) places_[j][t] = orders[t][j];
-        figures().Fewest = std::numeric_limits<int>::max();
+        Figures().Fewest = std::numeric_limits<int>::max();
         if constexpr (Want.Games) paths_.push_back(1);
         degrees_ = DegreesAt(0, masks_);
         keys_.push_back(Keys{});
         for (Queue& queue : queues_) queue.Take(degrees_[0]);
-        figures().Queued = 1;
+        Figures().Queued = 1;
         if constexpr (Want.Paths) result_.ParentKeys.emplace_back(1, 0);
         live_.fill(true);
         identity_.Key.fill(std::numeric_limits<std::int32_t>::max()); // above every key
@@ -276,7 +276,7 @@ public:
     }
 
 private:
-    WalkFigures& figures() { return result_.Figures; }
+    WalkFigures& Figures() { return result_.Figures; }
 
     // What each position of a level allows: from the census when there is one.
     std::vector<std::uint8_t> DegreesAt(int level, std::span<const Mask32> of) const
@@ -297,19 +297,19 @@ private:
     // The finished positions of the current level, and what the census keeps of it.
     void TallyLevel()
     {
-        figures().Expanded += masks_.size();
+        Figures().Expanded += masks_.size();
         for (std::size_t i = 0; i < masks_.size(); ++i) {
             if (degrees_[i] != 0) continue;
             const int pegs = std::popcount(masks_[i]);
-            figures().Finish(pegs);
+            Figures().Finish(pegs);
             if constexpr (Want.Paths) result_.Ends.emplace_back(level_, keys_[i][0]);
             if constexpr (Want.Games) {
-                figures().Games += paths_[i];
-                if (pegs == 1) figures().OnePegGames += paths_[i];
+                Figures().Games += paths_[i];
+                if (pegs == 1) Figures().OnePegGames += paths_[i];
             }
         }
         if constexpr (Want.Games) taken_.Degrees.push_back(degrees_);
-        progress_.Report(ProgressReport{task_, level_, figures().Expanded, 0, {}});
+        progress_.Report(ProgressReport{task_, level_, Figures().Expanded, 0, {}});
     }
 
     // With the census known: which lanes still need the levels' order, and
@@ -359,7 +359,7 @@ private:
                 __builtin_prefetch(&keys[parent]);
                 if constexpr (Want.Games) __builtin_prefetch(&paths[parent]);
             });
-        figures().Queued += jumps_;
+        Figures().Queued += jumps_;
         if (Want.Games && jumps_ != 0) taken_.Jumps.push_back(jumps_);
         nextMasks_ = std::move(nextMasks);
         nextKeys_ = std::move(nextKeys);
@@ -514,13 +514,13 @@ private:
     {
         if constexpr (Want.Games) {
             if (!handedOver_) result_.Rest.Level = static_cast<std::size_t>(level_) + 1; // the search has no level more
-            taken_.Figures = figures();
+            taken_.Figures = Figures();
             result_.Rest.Taken = std::move(taken_);
         }
         for (std::size_t t = 0; t < Lanes; ++t)
             result_.Largest[t] = static_cast<std::uint64_t>(std::max<std::int64_t>(queues_[t].Most, 0));
-        figures().LargestUpper = result_.Largest[0];
-        if (figures().Finished == 0) figures().Fewest = 0;
+        Figures().LargestUpper = result_.Largest[0];
+        if (Figures().Finished == 0) Figures().Fewest = 0;
         keys_.clear();
         nextKeys_.clear();
         Chunked<Keys>::Release();

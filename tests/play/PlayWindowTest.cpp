@@ -149,6 +149,41 @@ TEST_F(PlayWindowTest, AGameWithTheKeyboardAlone)
     EXPECT_TRUE(window.StatusText().contains(QStringLiteral("Solved")));
 }
 
+// A whole game with the mouse: a click on the hole that starts empty, then
+// each jump as a click on the peg and one on its landing, the first as a drag.
+TEST_F(PlayWindowTest, AGameWithTheMouse)
+{
+    window.SetRows(5);
+    BoardView* board = window.Board();
+    const auto at = [&](int hole) { return board->HoleRect(hole).center().toPoint(); };
+    QTest::mouseClick(board, Qt::LeftButton, {}, at(13));
+    ASSERT_FALSE(board->Choosing());
+
+    Watch watch([] { return false; });
+    const LineFound solution = SolveFrom(5, window.CurrentGame().Position(), std::nullopt, false, watch);
+    ASSERT_EQ(solution.What, LineFound::Kind::Found);
+    bool dragged = false;
+    for (const Jump& jump : solution.Jumps) {
+        if (!dragged) {
+            QTest::mousePress(board, Qt::LeftButton, {}, at(jump.From));
+            QTest::mouseMove(board, at(jump.To));
+            QTest::mouseRelease(board, Qt::LeftButton, {}, at(jump.To));
+            dragged = true;
+        } else {
+            if (board->Picked() != jump.From) QTest::mouseClick(board, Qt::LeftButton, {}, at(jump.From));
+            ASSERT_EQ(board->Picked(), jump.From);
+            QTest::mouseClick(board, Qt::LeftButton, {}, at(jump.To));
+        }
+    }
+    EXPECT_EQ(window.CurrentGame().JumpsMade(), solution.Jumps.size());
+    EXPECT_EQ(window.CurrentGame().Pegs(), 1);
+    // A click on a hole that is no landing drops the pick and changes nothing.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    const std::uint64_t before = window.CurrentGame().Position();
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(window.CurrentGame().Position(), before);
+}
+
 TEST_F(PlayWindowTest, EveryHoleHasAnAccessibleNameAndState)
 {
     window.SetRows(4);

@@ -1,6 +1,7 @@
 // The cheap proofs that no game can do something, against every game played
 // out on the test lattice: whatever they rule out never happens.
 
+#include "MovesLeft.h"
 #include "Reach.h"
 
 #include "Games.h"
@@ -13,6 +14,16 @@ namespace {
 
 using games::Board;
 using triangle::Lattice;
+
+// A hole and its six neighbours on the lattice.
+Board HexagonAround(const Lattice& on, int hole)
+{
+    const triangle::Point p = on.At(hole);
+    Board hexagon = triangle::Bit(hole);
+    for (const triangle::Point way : {triangle::Point{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, -1}})
+        hexagon |= triangle::Bit(on.HoleAt({p.x + way.x, p.y + way.y}));
+    return hexagon;
+}
 
 // Steps between holes, by a breadth-first walk over the lattice's six neighbours of each point.
 template <int Rows>
@@ -85,43 +96,136 @@ TEST(Reach, NothingRuledOutHappens)
     NothingRuledOutHappens<6>(616, 200);
 }
 
-// On random positions of 5 and 6 rows, against the fewest moves that the
-// model finds to each finish: the corners never ask for more moves, and the
-// weights never rule out a finish that a game reaches.
+// On random positions of 5 to 7 rows, against the fewest moves that the
+// model finds to each finish: the regions never ask for more moves, and the
+// weights never rule out a finish that a game reaches. On 7 rows the middle
+// hexagon is filled in half the positions, so that it counts.
+struct Counted {
+    int Tight = 0;         // problems whose fewest moves the bound meets
+    int BeyondCorners = 0; // problems where it counts more than the corner pegs
+};
+
 template <int Rows>
-void BoundsNeverPassTheFewest(std::uint64_t draw, int trials)
+Counted BoundsNeverPassTheFewest(std::uint64_t draw, int trials)
 {
     using R = pegmoor::Reach<Rows>;
+    using Left = pegmoor::MovesLeft<Rows>;
     const Lattice& on = Lattice::Of(Rows);
+    const Board hexagon = Rows == 7 ? on.Full() & HexagonAround(on, on.HoleAt({2, 2})) : 0;
     std::mt19937_64 random(draw);
-    int tight = 0;
+    Counted counted;
     for (int trial = 0; trial < trials; ++trial) {
         // Dense and sparse positions by turns: the corners count most near the end.
-        const Board position = on.Full() & (trial % 2 == 0 ? random() | random() : random() & random());
+        Board position = on.Full() & (trial % 2 == 0 && Rows < 7 ? random() | random() : random() & random());
+        if (trial % 2 == 1) position |= hexagon;
         for (const auto& [finish, moves] : games::FewestMoves(position, on)) {
-            EXPECT_LE(R::CornerMoves(position, 0, finish), moves) << position << " to " << finish;
+            const int least = Left::AtLeast(position, 0, triangle::Bit(finish));
+            EXPECT_LE(least, moves) << position << " to " << finish;
             EXPECT_TRUE(R::MayReach(position, finish)) << position << " to " << finish;
-            tight += R::CornerMoves(position, 0, finish) == moves ? 1 : 0;
+            counted.Tight += least == moves ? 1 : 0;
+            const Board corners = position & (triangle::Bit(1) | triangle::Bit(Rows) | triangle::Bit(on.Holes())) & ~triangle::Bit(finish);
+            counted.BeyondCorners += least > std::popcount(corners) ? 1 : 0;
         }
     }
-    EXPECT_GT(tight, 0); // the bound is met now and then: it is not idle
+    return counted;
 }
 
-TEST(Reach, BoundsNeverPassTheFewestMoves)
+TEST(MovesLeft, NeverMoreThanTheFewestMoves)
 {
-    BoundsNeverPassTheFewest<5>(55, 200);
-    BoundsNeverPassTheFewest<6>(66, 40);
+    // The bound is met now and then, and counts more than the corners: it is not idle.
+    for (const Counted counted : {BoundsNeverPassTheFewest<5>(55, 200), BoundsNeverPassTheFewest<6>(66, 40)}) {
+        EXPECT_GT(counted.Tight, 0);
+        EXPECT_GT(counted.BeyondCorners, 0);
+    }
+    EXPECT_GT(BoundsNeverPassTheFewest<7>(77, 40).BeyondCorners, 0);
 }
 
-// The peg that just landed goes on with its move, and a peg in the finish may stay.
-TEST(Reach, CornerMovesSpareTheMoverAndTheFinish)
+// A whole move, however many jumps it chains, breaks into one full region
+// at most: along random games of every size, the bound never drops by more
+// than one a move, and after a single peg's chain it is counted again with
+// that peg free to go on.
+template <int Rows>
+void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
 {
-    using R = pegmoor::Reach<5>;
-    const Board corners = triangle::Bit(1) | triangle::Bit(5) | triangle::Bit(15);
-    EXPECT_EQ(R::CornerMoves(corners, 0, 8), 3);
-    EXPECT_EQ(R::CornerMoves(corners, 0, 15), 2);
-    EXPECT_EQ(R::CornerMoves(corners, triangle::Bit(1), 15), 1);
-    EXPECT_EQ(R::CornerMoves(corners | triangle::Bit(7), triangle::Bit(7), 8), 3);
+    using Left = pegmoor::MovesLeft<Rows>;
+    const Lattice& on = Lattice::Of(Rows);
+    std::mt19937_64 random(draw);
+    int moves = 0;
+    for (int game = 0; game < 60; ++game) {
+        Board board = on.Start(1 + static_cast<int>(random() % static_cast<std::uint64_t>(on.Holes())));
+        for (;;) {
+            std::vector<const triangle::Move*> jumps;
+            for (const auto& m : on.Moves())
+                if (triangle::CanMake(board, m)) jumps.push_back(&m);
+            if (jumps.empty()) break;
+            const int before = Left::AtLeast(board, 0, 0);
+            // One peg jumps on while it can, now and then stopping early.
+            const triangle::Move* jump = jumps[random() % jumps.size()];
+            Board after = triangle::Make(board, *jump);
+            int at = jump->to;
+            while (random() % 4 != 0) {
+                jumps.clear();
+                for (const auto& m : on.Moves())
+                    if (m.from == at && triangle::CanMake(after, m)) jumps.push_back(&m);
+                if (jumps.empty()) break;
+                jump = jumps[random() % jumps.size()];
+                after = triangle::Make(after, *jump);
+                at = jump->to;
+                // Mid-move, with the peg still going, the bound holds as at its start.
+                EXPECT_GE(Left::AtLeast(after, triangle::Bit(at), 0), before - 1) << board << " to " << after;
+            }
+            EXPECT_GE(Left::AtLeast(after, 0, 0), before - 1) << board << " to " << after;
+            board = after;
+            ++moves;
+        }
+    }
+    EXPECT_GT(moves, 60 * (Rows - 1));
+}
+
+TEST(MovesLeft, NoMoveLowersTheBoundByMoreThanOne)
+{
+    NoMoveLowersTheBoundByMoreThanOne<4>(4);
+    NoMoveLowersTheBoundByMoreThanOne<7>(7);
+    NoMoveLowersTheBoundByMoreThanOne<8>(8);
+    NoMoveLowersTheBoundByMoreThanOne<9>(9);
+    NoMoveLowersTheBoundByMoreThanOne<10>(10);
+}
+
+// What each kind of region counts: a corner, two side holes side by side,
+// a hexagon; the peg that just landed and a corner peg on the finish are spared.
+TEST(MovesLeft, WhatTheRegionsCount)
+{
+    using Left = pegmoor::MovesLeft<8>;
+    const Lattice& on = Lattice::Of(8);
+    const auto holes = [](std::initializer_list<int> list) {
+        Board board = 0;
+        for (const int hole : list) board |= triangle::Bit(hole);
+        return board;
+    };
+    const Board corners = holes({1, 8, 36});
+    const Board hexagon = HexagonAround(on, on.HoleAt({2, 2})); // around hole 18
+    struct Case {
+        Board Pegs;
+        Board Landed;
+        Board Finishes;
+        int Moves;
+    };
+    const std::vector<Case> cases = {
+        {corners, 0, triangle::Bit(9), 3},
+        {corners, 0, triangle::Bit(36), 2},
+        {corners, triangle::Bit(1), triangle::Bit(36), 1},
+        {holes({2, 3}), 0, 0, 1},           // side by side on the bottom
+        {holes({2, 3, 4}), 0, 0, 1},        // three in a row make one pair
+        {holes({2, 3, 4, 5}), 0, 0, 2},
+        {holes({2, 3, 4, 5}), triangle::Bit(3), 0, 1},
+        {holes({9, 16, 15, 21}), 0, 0, 2},  // up the left side and the right
+        {holes({2, 10}), 0, 0, 0},          // a side hole and one inside
+        {hexagon, 0, 0, 1},
+        {hexagon & ~triangle::Bit(18), 0, 0, 0},
+        {hexagon, triangle::Bit(18), 0, 0},
+        {on.Full() & ~triangle::Bit(9), 0, triangle::Bit(9), 12},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Left::AtLeast(c.Pegs, c.Landed, c.Finishes), c.Moves) << c.Pegs;
 }
 
 // The jumps never raise the weight towards any hole: the pagoda property, jump by jump.

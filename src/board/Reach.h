@@ -84,16 +84,6 @@ public:
         return 0;
     }
 
-    // The fewest moves still needed, from the corners: no jump can take a peg
-    // in a corner, so each corner peg must itself move, and one move moves one
-    // peg. A peg standing in the finish may stay there, and the peg that just
-    // landed (`landed`, a mask) may go on with the move it is in.
-    static int CornerMoves(std::uint64_t board, std::uint64_t landed, int finish)
-    {
-        const std::uint64_t stay = (std::uint64_t{1} << finish) | landed;
-        return std::popcount(board & Shape::Corners & ~stay);
-    }
-
     // Why, in a player's words, for a message: the pegs `pegs` cannot put a peg on `to`.
     static std::string Explain(std::uint64_t pegs, int to)
     {

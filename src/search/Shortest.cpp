@@ -3,6 +3,7 @@
 #include "Canonical.h"
 #include "Chains.h"
 #include "Classes.h"
+#include "MovesLeft.h"
 #include "PositionSketch.h"
 #include "PartedTable.h"
 #include "PositionTable.h"
@@ -220,15 +221,9 @@ private:
         return Mask{1} << Canonical<Rows>::Hole(turn, std::countr_zero(hole));
     }
 
-    // The fewest moves still needed from the corners: no jump can take a peg
-    // in a corner, so each corner peg must itself move, and one move moves
-    // one peg. The peg that just landed may go on with its move, and one
-    // corner peg may stay if it stands in a finish.
-    int CornerMoves(Mask board, Mask landed) const
-    {
-        const Mask corners = board & Shape::Corners & ~landed;
-        return std::popcount(corners) - ((corners & Wanted()) != 0 ? 1 : 0);
-    }
+    // The fewest moves still needed, from the regions that only a move of
+    // their own can break into (see MovesLeft.h).
+    int MovesNeeded(Mask board, Mask landed) const { return MovesLeft<Rows>::AtLeast(board, landed, Wanted()); }
 
     // The finishes a game is looked for to. While listing: first those the
     // start's marks allow (see Classes.h), the same for every position of
@@ -795,8 +790,8 @@ private:
     // lookups into the large table are what the search waits for.
     Outcome Explore(Worker& worker, Mask board, Mask key, Mask landed, int depth)
     {
-        // Its corner pegs need more moves than the limit leaves.
-        if (depth >= depth_ || depth + CornerMoves(board, landed) > limit_) {
+        // Its full regions need more moves than the limit leaves.
+        if (depth >= depth_ || depth + MovesNeeded(board, landed) > limit_) {
             worker.Cut = true;
             return Outcome::Settled;
         }
@@ -1029,7 +1024,7 @@ private:
     bool WithinReach(Mask board, int left)
     {
         if (std::has_single_bit(board)) return true;
-        if (left == 0 || CornerMoves(board, 0) > left) return false;
+        if (left == 0 || MovesNeeded(board, 0) > left) return false;
         if (const auto entry = Stored(Key(board).first, std::popcount(board)); entry.Key != nullptr) return entry.Tag() <= left;
         // Not stored: more moves from every finish than the levels hold.
         return !backDone_ && Levels() < left;

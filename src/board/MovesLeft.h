@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Geometry.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+// A lower bound on the moves a position still needs, from regions of holes
+// that no jump from outside can break into while they are full: a region
+// where every line of three holes with its middle inside has an end inside
+// too. While such a region is full, a jump over one of its holes either
+// starts inside or lands inside, and it cannot land on a full hole; so the
+// first jump to take a peg out of it, or from it, starts inside, and that
+// jump begins a move (a chain that had reached the region would have landed
+// in it, and it was full). One move starts in one hole, so the full regions
+// of a set of disjoint ones each need a move of their own.
+//
+// The least such regions of the triangle: each corner (nothing jumps over
+// a corner), two holes side by side on a side (a side hole is jumped only
+// along its side), and the seven holes around a hole two or more steps from
+// every side. Two neighbouring side holes off the corners pair up along a
+// side as runs allow; hexagons are packed as many as fit without sharing a
+// hole.
+
+namespace pegmoor {
+
+template <int Rows>
+class MovesLeft {
+public:
+    using Mask = std::uint64_t;
+    using Shape = Geometry<Rows>;
+
+    // The fewest moves that can bring `board` to one peg in one of
+    // `finishes`. The peg on `landed` has just moved and may go on as part of
+    // the same move, so no region it stands in is counted; a corner peg may
+    // stay where it is if it stands on a finish.
+    static int AtLeast(Mask board, Mask landed, Mask finishes)
+    {
+        const Mask full = board & ~landed;
+        const Mask corners = full & Shape::Corners;
+        int moves = std::popcount(corners) - ((corners & finishes) != 0 ? 1 : 0);
+        for (const auto& side : Sides) {
+            // Side by side along the side: a greedy pairing from one end is a largest one.
+            for (int at = 0; at + 1 < Inner;) {
+                if ((full >> side[static_cast<std::size_t>(at + 1)] & 1) == 0) {
+                    at += 2;
+                } else if ((full >> side[static_cast<std::size_t>(at)] & 1) == 0) {
+                    ++at;
+                } else {
+                    ++moves;
+                    at += 2;
+                }
+            }
+        }
+        if constexpr (HexagonCount > 0) {
+            unsigned fullHexagons = 0;
+            for (std::size_t at = 0; at < HexagonCount; ++at)
+                if ((full & Hexagons[at]) == Hexagons[at]) fullHexagons |= 1u << at;
+            moves += Packed[fullHexagons];
+        }
+        return moves;
+    }
+
+private:
+    static constexpr int Inner = Rows - 2; // the holes of a side between its corners
+
+    // The holes of each side between its corners, in order along it.
+    static constexpr std::array<std::array<int, Inner>, 3> Sides = [] {
+        std::array<std::array<int, Inner>, 3> sides{};
+        for (int at = 0; at < Inner; ++at) {
+            const int row = at + 2;
+            sides[0][static_cast<std::size_t>(at)] = Shape::HoleAt(1, at + 2);                         // the bottom
+            sides[1][static_cast<std::size_t>(at)] = Shape::HoleAt(row, 1);                             // the left
+            sides[2][static_cast<std::size_t>(at)] = Shape::HoleAt(row, Shape::RowLength(row)); // the right
+        }
+        return sides;
+    }();
+
+    // A hole two or more steps from every side: its six neighbours are all
+    // inside the triangle and off the sides.
+    static constexpr bool Central(int hole)
+    {
+        return Shape::Row(hole) >= 3 && Shape::Column(hole) >= 3 && Shape::Diagonal(hole) <= Rows - 2;
+    }
+
+    static constexpr std::size_t HexagonCount = [] {
+        std::size_t count = 0;
+        for (int hole = 1; hole <= Shape::Holes; ++hole) count += Central(hole) ? 1 : 0;
+        return count;
+    }();
+
+    static constexpr std::array<Mask, HexagonCount> Hexagons = [] {
+        std::array<Mask, HexagonCount> hexagons{};
+        std::size_t at = 0;
+        for (int hole = 1; hole <= Shape::Holes; ++hole) {
+            if (!Central(hole)) continue;
+            const int row = Shape::Row(hole);
+            const int column = Shape::Column(hole);
+            Mask hexagon = Mask{1} << hole;
+            // The six neighbours: along the row, and up and down both slants.
+            constexpr std::array<std::array<int, 2>, 6> steps{{{0, -1}, {0, 1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}}};
+            for (const auto& step : steps) hexagon |= Mask{1} << Shape::HoleAt(row + step[0], column + step[1]);
+            hexagons[at++] = hexagon;
+        }
+        return hexagons;
+    }();
+
+    // For each set of full hexagons, the most of them that share no hole.
+    static constexpr std::array<std::uint8_t, (std::size_t{1} << HexagonCount)> Packed = [] {
+        std::array<std::uint8_t, (std::size_t{1} << HexagonCount)> packed{};
+        for (std::size_t set = 1; set < packed.size(); ++set) {
+            const std::size_t first = static_cast<std::size_t>(std::countr_zero(set));
+            std::size_t apart = set & ~(std::size_t{1} << first);
+            const std::uint8_t without = packed[apart];
+            for (std::size_t other = 0; other < HexagonCount; ++other)
+                if ((Hexagons[first] & Hexagons[other]) != 0) apart &= ~(std::size_t{1} << other);
+            const auto with = static_cast<std::uint8_t>(1 + packed[apart]);
+            packed[set] = with > without ? with : without;
+        }
+        return packed;
+    }();
+
+    static_assert(Rows < 7 || HexagonCount == static_cast<std::size_t>((Rows - 6) * (Rows - 5) / 2));
+};
+
+} // namespace pegmoor

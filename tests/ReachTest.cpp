@@ -119,11 +119,11 @@ Counted BoundsNeverPassTheFewest(std::uint64_t draw, int trials)
         Board position = on.Full() & (trial % 2 == 0 && Rows < 7 ? random() | random() : random() & random());
         if (trial % 2 == 1) position |= hexagon;
         for (const auto& [finish, moves] : games::FewestMoves(position, on)) {
-            const int least = Left::AtLeast(position, 0, triangle::Bit(finish));
+            const int least = Left::AtLeast(position, 0);
             EXPECT_LE(least, moves) << position << " to " << finish;
             EXPECT_TRUE(R::MayReach(position, finish)) << position << " to " << finish;
             counted.Tight += least == moves ? 1 : 0;
-            const Board corners = position & (triangle::Bit(1) | triangle::Bit(Rows) | triangle::Bit(on.Holes())) & ~triangle::Bit(finish);
+            const Board corners = position & (triangle::Bit(1) | triangle::Bit(Rows) | triangle::Bit(on.Holes()));
             counted.BeyondCorners += least > std::popcount(corners) ? 1 : 0;
         }
     }
@@ -158,7 +158,7 @@ void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
             for (const auto& m : on.Moves())
                 if (triangle::CanMake(board, m)) jumps.push_back(&m);
             if (jumps.empty()) break;
-            const int before = Left::AtLeast(board, 0, 0);
+            const int before = Left::AtLeast(board, 0);
             // One peg jumps on while it can, now and then stopping early.
             const triangle::Move* jump = jumps[random() % jumps.size()];
             Board after = triangle::Make(board, *jump);
@@ -172,9 +172,9 @@ void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
                 after = triangle::Make(after, *jump);
                 at = jump->to;
                 // Mid-move, with the peg still going, the bound holds as at its start.
-                EXPECT_GE(Left::AtLeast(after, triangle::Bit(at), 0), before - 1) << board << " to " << after;
+                EXPECT_GE(Left::AtLeast(after, triangle::Bit(at)), before - 1) << board << " to " << after;
             }
-            EXPECT_GE(Left::AtLeast(after, 0, 0), before - 1) << board << " to " << after;
+            EXPECT_GE(Left::AtLeast(after, 0), before - 1) << board << " to " << after;
             board = after;
             ++moves;
         }
@@ -192,7 +192,8 @@ TEST(MovesLeft, NoMoveLowersTheBoundByMoreThanOne)
 }
 
 // What each kind of region counts: a corner, two side holes side by side,
-// a hexagon; the peg that just landed and a corner peg on the finish are spared.
+// a hexagon; the peg that just landed is spared, and a corner peg on the
+// finish is not, unless it is the last peg.
 TEST(MovesLeft, WhatTheRegionsCount)
 {
     using Left = pegmoor::MovesLeft<8>;
@@ -207,25 +208,25 @@ TEST(MovesLeft, WhatTheRegionsCount)
     struct Case {
         Board Pegs;
         Board Landed;
-        Board Finishes;
         int Moves;
     };
     const std::vector<Case> cases = {
-        {corners, 0, triangle::Bit(9), 3},
-        {corners, 0, triangle::Bit(36), 2},
-        {corners, triangle::Bit(1), triangle::Bit(36), 1},
-        {holes({2, 3}), 0, 0, 1},           // side by side on the bottom
-        {holes({2, 3, 4}), 0, 0, 1},        // three in a row make one pair
-        {holes({2, 3, 4, 5}), 0, 0, 2},
-        {holes({2, 3, 4, 5}), triangle::Bit(3), 0, 1},
-        {holes({9, 16, 15, 21}), 0, 0, 2},  // up the left side and the right
-        {holes({2, 10}), 0, 0, 0},          // a side hole and one inside
-        {hexagon, 0, 0, 1},
-        {hexagon & ~triangle::Bit(18), 0, 0, 0},
-        {hexagon, triangle::Bit(18), 0, 0},
-        {on.Full() & ~triangle::Bit(9), 0, triangle::Bit(9), 12},
+        {corners, 0, 3},
+        {corners, triangle::Bit(1), 2},
+        {holes({36}), 0, 0},
+        {holes({35, 36}), 0, 1},
+        {holes({2, 3}), 0, 1},           // side by side on the bottom
+        {holes({2, 3, 4}), 0, 1},        // three in a row make one pair
+        {holes({2, 3, 4, 5}), 0, 2},
+        {holes({2, 3, 4, 5}), triangle::Bit(3), 1},
+        {holes({9, 16, 15, 21}), 0, 2},  // up the left side and the right
+        {holes({2, 10}), 0, 0},          // a side hole and one inside
+        {hexagon, 0, 1},
+        {hexagon & ~triangle::Bit(18), 0, 0},
+        {hexagon, triangle::Bit(18), 0},
+        {on.Full() & ~triangle::Bit(9), 0, 12},
     };
-    for (const Case& c : cases) EXPECT_EQ(Left::AtLeast(c.Pegs, c.Landed, c.Finishes), c.Moves) << c.Pegs;
+    for (const Case& c : cases) EXPECT_EQ(Left::AtLeast(c.Pegs, c.Landed), c.Moves) << c.Pegs;
 }
 
 // The jumps never raise the weight towards any hole: the pagoda property, jump by jump.

@@ -31,15 +31,15 @@ public:
     using Mask = std::uint64_t;
     using Shape = Geometry<Rows>;
 
-    // The fewest moves that can bring `board` to one peg in one of
-    // `finishes`. The peg on `landed` has just moved and may go on as part of
-    // the same move, so no region it stands in is counted; a corner peg may
-    // stay where it is if it stands on a finish.
-    static int AtLeast(Mask board, Mask landed, Mask finishes)
+    // The fewest moves that can bring `board` to one peg. The peg on
+    // `landed` has just moved and may go on as part of the same move, so no
+    // region it stands in is counted. Even a corner peg on the hole the game
+    // is to end in must move: the last jump lands there.
+    static int AtLeast(Mask board, Mask landed)
     {
+        if (std::has_single_bit(board)) return 0;
         const Mask full = board & ~landed;
-        const Mask corners = full & Shape::Corners;
-        int moves = std::popcount(corners) - ((corners & finishes) != 0 ? 1 : 0);
+        int moves = std::popcount(full & Shape::Corners);
         for (const auto& side : Sides) {
             // Side by side along the side: a greedy pairing from one end is a largest one.
             for (int at = 0; at + 1 < Inner;) {

@@ -73,8 +73,11 @@ public:
                 ++finishes;
             }
             levelSizes_.push_back(finishes);
+            // No limit below what the regions of every start ask for needs a search.
+            atLeast_ = starts_.empty() ? 1 : std::numeric_limits<int>::max();
+            for (const Mask start : starts_) atLeast_ = std::min(atLeast_, std::max(1, MovesNeeded(start, 0)));
             int guided = -1; // the levels the guide last had
-            for (int moves = 1;; ++moves) {
+            for (int moves = atLeast_;; ++moves) {
                 while (!backDone_ && !backFull_ && WorthExtending()) TryExtend();
                 if (Levels() > guided) {
                     Guide();
@@ -223,7 +226,7 @@ private:
 
     // The fewest moves still needed, from the regions that only a move of
     // their own can break into (see MovesLeft.h).
-    int MovesNeeded(Mask board, Mask landed) const { return MovesLeft<Rows>::AtLeast(board, landed, Wanted()); }
+    static int MovesNeeded(Mask board, Mask landed) { return MovesLeft<Rows>::AtLeast(board, landed); }
 
     // The finishes a game is looked for to. While listing: first those the
     // start's marks allow (see Classes.h), the same for every position of
@@ -280,7 +283,7 @@ private:
                                                 std::to_string(kind_) + " of " + std::to_string(kinds_)});
             return;
         }
-        std::string note = "at least " + std::to_string(atLeast_) + " moves";
+        std::string note = "at least " + std::to_string(atLeast_) + (atLeast_ == 1 ? " move" : " moves");
         if (best_ != 0) note += ", at most " + std::to_string(best_);
         note += ", " + std::to_string(levels_) + (levels_ == 1 ? " move" : " moves") + " back stored";
         if (storing_ != 0) note += ", storing " + std::to_string(storing_) + " moves back";
@@ -830,6 +833,12 @@ private:
         auto& children = worker.Children[static_cast<std::size_t>(depth)];
         auto& arena = worker.Arenas[static_cast<std::size_t>(depth)];
         ChildrenOf(board, landed, children, arena);
+        // The children whose regions need more moves than the limit leaves
+        // go before they are sorted and their slots fetched: at a tight
+        // limit most of them do.
+        const std::size_t made = children.size();
+        std::erase_if(children, [&](const Child& child) { return depth + 1 + MovesNeeded(child.Board, child.Landed) > limit_; });
+        if (children.size() != made) worker.Cut = true;
         for (const Child& child : children)
             if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Key);
         const std::uint64_t noted = worker.Noted;

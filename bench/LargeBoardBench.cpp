@@ -117,6 +117,18 @@ void BM_ShortestOfEveryProblem7(benchmark::State& state)
 }
 BENCHMARK(BM_ShortestOfEveryProblem7)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The same on 36 holes: 13 moves, 132 problems.
+void BM_ShortestOfEveryProblem8(benchmark::State& state)
+{
+    for (auto _ : state) {
+        MemoryBudget budget(std::uint64_t{8} << 30);
+        const ShortestProblems result = ShortestOfEveryProblem<8>(budget);
+        state.counters["moves"] = result.Fewest.Moves;
+        state.counters["rows"] = static_cast<double>(result.Problems.size());
+    }
+}
+BENCHMARK(BM_ShortestOfEveryProblem8)->Unit(benchmark::kSecond)->Iterations(1);
+
 // The frontier: what ten minutes and 8 GB prove of Bell's 45-hole problem,
 // hole 43 empty to a last peg in hole 9 (16 moves published). Stopped by a
 // timer; the counters give the bounds reached. Only with

@@ -75,8 +75,9 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
                          by start and finish. From 8 rows on one search from
                          every start towards every finish at once proves the
                          fewest, then a search of that many moves from each
-                         kind of start finds every problem that takes it: long
-                         work, with gigabytes; Ctrl+C says what was proved
+                         kind of start finds every problem that takes it: on
+                         9 and 10 rows long work, with gigabytes; Ctrl+C says
+                         what was proved
   --rows N               the board: a triangle of N rows, 4 to 10, with
                          N(N+1)/2 holes; 5 when not given. From 8 rows on no
                          search can go through every position: a hole, --from,

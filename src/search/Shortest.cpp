@@ -506,6 +506,8 @@ private:
                     for (std::size_t from = 0; from < threads; ++from) {
                         const std::vector<Back>& backs = found[from][part];
                         for (std::size_t at = 0; at < backs.size(); ++at) {
+                            // A slice of a large board takes back millions of moves.
+                            if ((at & 4095) == 0) stop::Check();
                             if (at + 8 < backs.size()) table.Prefetch(backs[at + 8].Before);
                             const Back& back = backs[at];
                             auto [entry, fresh] = table.Insert(back.Before, static_cast<std::uint8_t>(level));
@@ -536,8 +538,10 @@ private:
         levels_ = level;
         sketch_.Reset(back_.size());
         OnThreads(threads, [&](std::size_t thread) {
-            for (std::size_t part = thread; part < Parts; part += threads)
+            for (std::size_t part = thread; part < Parts; part += threads) {
+                stop::Check();
                 back_.Part(part).ForEach([&](Mask board, std::uint8_t, Mask) { sketch_.Add(board); });
+            }
         });
         backDone_ = size == 0; // every position that leads to a finish is stored
         Report();

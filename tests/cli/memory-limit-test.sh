@@ -31,7 +31,7 @@ done <<'TABLE'
 65536|1|pegmoor-solve: the memory limit (64 MiB) stopped the work: it needs at least |--rows 7 1 --memory=64MiB
 262144|1|pegmoor-solve: the memory limit (256 MiB) stopped the work|--rows 7 --hint 1 --memory 0.25G
 524288|0||--rows 6 --stats --memory 0.5GB
-131072|1|pegmoor-solve: the memory limit (128 MiB) stopped the search: on the way to hole 9 it had proved at least |--rows 8 --fewest 9 --finish 9 --memory 128M
+49152|1|pegmoor-solve: the memory limit (48 MiB) stopped the search: on the way to hole 9 it had proved at least |--rows 8 --fewest 9 --finish 9 --memory 48M
 32768|1|pegmoor-solve: the memory limit (32 MiB) stopped the search: on the way to hole 9 it had proved at least |--rows 8 --fewest 9 --finish 9 --memory 32M
 0|1|pegmoor-solve: the memory limit (1 byte) stopped the work: it needs at least |--rows 10 --solve 2 --memory 1
 TABLE

@@ -104,30 +104,21 @@ void BM_ShortestOverAll8(benchmark::State& state)
 }
 BENCHMARK(BM_ShortestOverAll8)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Every problem of 28 holes that takes the fewest moves, 12: the proof, then
-// a search of 12 moves from each kind of start.
-void BM_ShortestOfEveryProblem7(benchmark::State& state)
-{
-    for (auto _ : state) {
-        MemoryBudget budget(std::uint64_t{4} << 30);
-        const ShortestProblems result = ShortestOfEveryProblem<7>(budget);
-        state.counters["moves"] = result.Fewest.Moves;
-        state.counters["rows"] = static_cast<double>(result.Problems.size());
-    }
-}
-BENCHMARK(BM_ShortestOfEveryProblem7)->Unit(benchmark::kSecond)->Iterations(1);
-
-// The same on 36 holes: 13 moves, 132 problems.
-void BM_ShortestOfEveryProblem8(benchmark::State& state)
+// Every problem that takes the fewest moves: the proof, then a search of
+// that many moves from each kind of start. On 28 holes 12 moves and 114
+// problems, on 36 holes 13 moves and 132 problems.
+template <int Rows>
+void BM_ShortestOfEveryProblem(benchmark::State& state)
 {
     for (auto _ : state) {
         MemoryBudget budget(std::uint64_t{8} << 30);
-        const ShortestProblems result = ShortestOfEveryProblem<8>(budget);
+        const ShortestProblems result = ShortestOfEveryProblem<Rows>(budget);
         state.counters["moves"] = result.Fewest.Moves;
         state.counters["rows"] = static_cast<double>(result.Problems.size());
     }
 }
-BENCHMARK(BM_ShortestOfEveryProblem8)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ShortestOfEveryProblem<7>)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ShortestOfEveryProblem<8>)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The frontier: what ten minutes and 8 GB prove of Bell's 45-hole problem,
 // hole 43 empty to a last peg in hole 9 (16 moves published). Stopped by a

@@ -419,3 +419,27 @@ TEST(SharedSeen, ASlotFromAVisitSettlesThePositionAfterTheRecordGrew)
     EXPECT_EQ(seen.Visit(2, 4), Visited::First);
     EXPECT_FALSE(seen.SettledBy(2, 5));
 }
+
+// When a part four times as large no longer fits in the budget, the record
+// takes a smaller one rather than stop the search; it stops only when none
+// fits, and what it recorded is still there.
+TEST(SharedSeen, GrowsByWhatTheBudgetHasLeft)
+{
+    constexpr std::uint64_t First = 4096; // slots of the first part, 32 KiB
+    // Room for the first part and one twice as large: not for one four times as large.
+    pegmoor::MemoryBudget budget((First + 2 * First) * sizeof(std::uint64_t));
+    pegmoor::SharedSeen seen(budget, 1000);
+    using Visited = pegmoor::SharedSeen::Visited;
+    std::uint64_t recorded = 0;
+    try {
+        for (std::uint64_t position = 2;; position += 2) {
+            ASSERT_EQ(seen.Visit(position, 3), Visited::First);
+            ++recorded;
+        }
+    } catch (const pegmoor::MemoryLimitReached&) {
+    }
+    // Three quarters of each part.
+    EXPECT_EQ(recorded, (First + 2 * First) * 3 / 4);
+    EXPECT_EQ(seen.Visit(2, 3), Visited::Open);
+    EXPECT_EQ(seen.Visit(2 * recorded, 3), Visited::Open);
+}

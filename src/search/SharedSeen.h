@@ -14,8 +14,9 @@ namespace pegmoor {
 // fewest moves they were reached in, shared by the threads of the search;
 // and for each, whether the search from it ended without finding what it
 // looked for, having looked everywhere (bit 0 of a slot, never a hole).
-// When a part of it is three quarters full, a part four times as large takes
-// the new positions: the threads never wait for a table to be copied.
+// When a part of it is three quarters full, a part four times as large (or
+// what room the budget has left) takes the new positions: the threads never
+// wait for a table to be copied.
 class SharedSeen {
 public:
     static constexpr std::uint64_t MaskBits = PositionTable<>::MaskBits & ~std::uint64_t{1};
@@ -60,7 +61,7 @@ public:
                 case Found::NoRoom: break;
                 }
                 std::lock_guard lock(growing_);
-                if (count_.load() == count) Add(parts_[static_cast<std::size_t>(count - 1)]->Capacity * 4);
+                if (count_.load() == count) Grow(parts_[static_cast<std::size_t>(count - 1)]->Capacity);
                 break;
             }
         }
@@ -158,17 +159,31 @@ private:
         }
     }
 
+    // A new part after one of `last` slots: four times as large, or as
+    // large as the budget still has room for, down to a quarter of it.
+    void Grow(std::uint64_t last)
+    {
+        for (std::uint64_t capacity = last * 4; capacity >= last / 4 && capacity >= (1 << 12); capacity /= 2)
+            if (TryAdd(capacity)) return;
+        throw MemoryLimitReached();
+    }
+
     void Add(std::uint64_t capacity)
     {
+        if (!TryAdd(capacity)) throw MemoryLimitReached();
+    }
+
+    bool TryAdd(std::uint64_t capacity)
+    {
         const int count = count_.load();
-        if (count == static_cast<int>(parts_.size()) || !budget_.Take(capacity * sizeof(std::uint64_t)))
-            throw MemoryLimitReached();
+        if (count == static_cast<int>(parts_.size()) || !budget_.Take(capacity * sizeof(std::uint64_t))) return false;
         auto part = std::make_unique<Part>();
         part->Slots = std::make_unique<std::atomic<std::uint64_t>[]>(capacity);
         part->Capacity = capacity;
         part->Shift = 64 - std::countr_zero(capacity);
         parts_[static_cast<std::size_t>(count)] = std::move(part);
         count_.store(count + 1, std::memory_order_release);
+        return true;
     }
 
     MemoryBudget& budget_;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Budget.h"
+#include "LargeArray.h"
 
 #include <bit>
 #include <cstdint>
-#include <vector>
 
 namespace pegmoor {
 
@@ -25,25 +25,27 @@ public:
     void Reset(std::uint64_t count)
     {
         budget_.Give(Bytes());
-        words_ = {};
+        words_.reset();
+        count_ = 0;
         std::uint64_t words = 1024;
         while (words * 64 < count * 16) words *= 2;
         if (!budget_.Take(words * sizeof(std::uint64_t))) return;
-        words_.assign(words, 0);
+        words_ = MakeLargeArray<std::uint64_t>(words);
+        count_ = words;
         shift_ = 64 - std::countr_zero(words);
     }
 
     // Safe from several threads at once.
     void Add(std::uint64_t position)
     {
-        if (words_.empty()) return;
+        if (count_ == 0) return;
         const std::uint64_t hash = Hash(position);
         __atomic_fetch_or(&words_[hash >> shift_], Bits(hash), __ATOMIC_RELAXED);
     }
 
     bool MayHold(std::uint64_t position) const
     {
-        if (words_.empty()) return true;
+        if (count_ == 0) return true;
         const std::uint64_t hash = Hash(position);
         const std::uint64_t bits = Bits(hash);
         return (words_[hash >> shift_] & bits) == bits;
@@ -51,7 +53,7 @@ public:
 
     void Prefetch(std::uint64_t position) const
     {
-        if (!words_.empty()) __builtin_prefetch(&words_[Hash(position) >> shift_]);
+        if (count_ != 0) __builtin_prefetch(&words_[Hash(position) >> shift_]);
     }
 
 private:
@@ -66,10 +68,11 @@ private:
         position *= 0xBF58476D1CE4E5B9ULL;
         return position ^ (position >> 29);
     }
-    std::uint64_t Bytes() const { return words_.size() * sizeof(std::uint64_t); }
+    std::uint64_t Bytes() const { return count_ * sizeof(std::uint64_t); }
 
     MemoryBudget& budget_;
-    std::vector<std::uint64_t> words_;
+    LargeArray<std::uint64_t> words_;
+    std::uint64_t count_ = 0; // words
     int shift_ = 64;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Budget.h"
+#include "LargeArray.h"
 
 #include <cstdint>
 #include <bit>
@@ -122,8 +123,8 @@ private:
     {
         const std::uint64_t bytes = capacity * (sizeof(std::uint64_t) + (Valued ? sizeof(Value) : 0));
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
-        keys_ = std::make_unique<std::uint64_t[]>(capacity);
-        if constexpr (Valued) values_ = std::make_unique_for_overwrite<Value[]>(capacity);
+        keys_ = MakeLargeArray<std::uint64_t>(capacity);
+        if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
         capacity_ = capacity;
         shift_ = 64 - std::countr_zero(capacity);
         size_ = 0;
@@ -138,11 +139,11 @@ private:
         const std::size_t capacity = old * 2;
         const std::uint64_t bytes = oldBytes * 2; // both live for the move: counted so
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
-        std::unique_ptr<std::uint64_t[]> keys;
-        std::unique_ptr<std::conditional_t<Valued, Value, char>[]> values;
+        LargeArray<std::uint64_t> keys;
+        LargeArray<std::conditional_t<Valued, Value, char>> values;
         try {
-            keys = std::make_unique<std::uint64_t[]>(capacity);
-            if constexpr (Valued) values = std::make_unique_for_overwrite<Value[]>(capacity);
+            keys = MakeLargeArray<std::uint64_t>(capacity);
+            if constexpr (Valued) values = MakeLargeArray<Value>(capacity, false);
         } catch (...) {
             budget_.Give(bytes);
             throw;
@@ -164,8 +165,8 @@ private:
     }
 
     MemoryBudget& budget_;
-    std::unique_ptr<std::uint64_t[]> keys_;
-    std::unique_ptr<std::conditional_t<Valued, Value, char>[]> values_;
+    LargeArray<std::uint64_t> keys_;
+    LargeArray<std::conditional_t<Valued, Value, char>> values_;
     std::size_t capacity_ = 0;
     int shift_ = 0;
     std::size_t size_ = 0;

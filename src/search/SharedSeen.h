@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LargeArray.h"
 #include "PositionTable.h"
 
 #include <array>
@@ -113,7 +114,7 @@ public:
 
 private:
     struct Part {
-        std::unique_ptr<std::atomic<std::uint64_t>[]> Slots;
+        LargeArray<std::atomic<std::uint64_t>> Slots;
         std::uint64_t Capacity = 0;
         int Shift = 64;
         std::atomic<std::uint64_t> Size{0};
@@ -178,7 +179,7 @@ private:
         const int count = count_.load();
         if (count == static_cast<int>(parts_.size()) || !budget_.Take(capacity * sizeof(std::uint64_t))) return false;
         auto part = std::make_unique<Part>();
-        part->Slots = std::make_unique<std::atomic<std::uint64_t>[]>(capacity);
+        part->Slots = MakeLargeArray<std::atomic<std::uint64_t>>(capacity);
         part->Capacity = capacity;
         part->Shift = 64 - std::countr_zero(capacity);
         parts_[static_cast<std::size_t>(count)] = std::move(part);

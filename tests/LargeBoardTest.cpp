@@ -254,7 +254,7 @@ TEST(Shortest, TheMemoryLimitStopsWithTheBoundsSoFar)
         int Fewest; // the published figure, or no more than the jumps of a game: one peg less than the start's
     };
     // On 9 rows the guide finds nothing from this start; the first bound is any game at all.
-    for (const Stop& stop : {Stop{8, 9, 9, std::uint64_t{48} << 20, 13}, Stop{9, 1, 1, std::uint64_t{160} << 20, 43}}) {
+    for (const Stop& stop : {Stop{8, 9, 9, std::uint64_t{48} << 20, 13}, Stop{9, 1, 1, std::uint64_t{80} << 20, 43}}) {
         SCOPED_TRACE(std::to_string(stop.Rows) + " rows");
         const Lattice& on = Lattice::Of(stop.Rows);
         const Board start = on.Start(stop.Empty);

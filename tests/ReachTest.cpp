@@ -118,8 +118,8 @@ Counted BoundsNeverPassTheFewest(std::uint64_t draw, int trials)
         // Dense and sparse positions by turns: the corners count most near the end.
         Board position = on.Full() & (trial % 2 == 0 && Rows < 7 ? random() | random() : random() & random());
         if (trial % 2 == 1) position |= hexagon;
+        const int least = Left::AtLeast(position, 0);
         for (const auto& [finish, moves] : games::FewestMoves(position, on)) {
-            const int least = Left::AtLeast(position, 0);
             EXPECT_LE(least, moves) << position << " to " << finish;
             EXPECT_TRUE(R::MayReach(position, finish)) << position << " to " << finish;
             counted.Tight += least == moves ? 1 : 0;

@@ -797,8 +797,9 @@ private:
     // lookups into the large table are what the search waits for.
     Outcome Explore(Worker& worker, Mask board, Mask key, Mask landed, int depth)
     {
-        // Its full regions need more moves than the limit leaves.
-        if (depth >= depth_ || depth + MovesNeeded(board, landed) > limit_) {
+        // Its full regions need more moves than the limit leaves: looked at
+        // here for a task's root only, below it by the parent for every child.
+        if (depth >= depth_ || (depth == split_ && depth + MovesNeeded(board, landed) > limit_)) {
             worker.Cut = true;
             return Outcome::Settled;
         }

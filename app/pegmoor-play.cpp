@@ -1,6 +1,7 @@
 // pegmoor-play: play the peg puzzle on a triangle of 4 to 10 rows.
 
 #include "Display.h"
+#include "Open.h"
 #include "Geometry.h"
 #include "PlayWindow.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,19 +53,41 @@ std::optional<int> ParseRows(std::string_view text)
     return rows;
 }
 
-// Qt has taken its own options (-platform and the like) out of argv by now.
-Arguments Parse(const QStringList& words)
+// Qt's own options, which QApplication takes out of argv: those that take a value, then the others.
+constexpr std::string_view QtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                                               "qwindowgeometry", "geometry", "qwindowicon", "icon", "qwindowtitle", "title",
+                                               "display", "style", "stylesheet", "session", "name", "visual", "fn", "font",
+                                               "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle"};
+constexpr std::string_view QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+template <std::size_t N>
+bool Among(std::string_view word, const std::string_view (&names)[N])
+{
+    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return false;
+    word.remove_prefix(1);
+    for (const std::string_view name : names)
+        if (word == name) return true;
+    return false;
+}
+
+// The words of the command line, less Qt's own options where `withQt`.
+Arguments Parse(const std::vector<std::string>& words, bool withQt)
 {
     Arguments parsed;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const std::string word = words[i].toStdString();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (withQt && Among(word, QtValueOptions)) {
+            ++i;
+            continue;
+        }
+        if (withQt && Among(word, QtFlags)) continue;
         if (word == "--help" || word == "-h") parsed.Help = true;
         else if (word == "--version") parsed.Version = true;
         else if (word == "--rows" || word.rfind("--rows=", 0) == 0) {
             std::string value;
             if (word == "--rows") {
                 if (i + 1 >= words.size()) return {{}, {}, false, false, "--rows needs a number from 4 to 10"};
-                value = words[++i].toStdString();
+                value = words[++i];
             } else {
                 value = word.substr(7);
             }
@@ -77,7 +101,19 @@ Arguments Parse(const QStringList& words)
             parsed.Position = word;
         }
     }
+    // The position is checked as the window will open it, where it fits.
+    if (parsed.Position) {
+        const pegmoor::play::Opened opened = pegmoor::play::OpenText(*parsed.Position, parsed.Rows.value_or(5), parsed.Rows.has_value());
+        if (!opened.Played) return {{}, {}, false, false, opened.Error};
+    }
     return parsed;
+}
+
+// Reports a bad command line; the status for it.
+int Refuse(const Arguments& arguments)
+{
+    std::fprintf(stderr, "pegmoor-play: %s; see pegmoor-play --help\n", arguments.Error.c_str());
+    return 2;
 }
 
 } // namespace
@@ -94,6 +130,8 @@ int main(int argc, char** argv)
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
     }
+    // A bad command line is one with or without a display.
+    if (const Arguments early = Parse(std::vector<std::string>(argv, argv + argc), true); !early.Error.empty()) return Refuse(early);
     if (!pegmoor::DisplayGiven(argc, argv)) {
         std::fputs("pegmoor-play: no display to show the window on: set DISPLAY (X11) or WAYLAND_DISPLAY, "
                    "or use pegmoor-solve, which needs none\n",
@@ -105,11 +143,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pegmoor Play"));
     QApplication::setDesktopFileName(QStringLiteral("pegmoor-play"));
 
-    const Arguments arguments = Parse(QApplication::arguments());
-    if (!arguments.Error.empty()) {
-        std::fprintf(stderr, "pegmoor-play: %s; see pegmoor-play --help\n", arguments.Error.c_str());
-        return 2;
-    }
+    std::vector<std::string> words;
+    for (const QString& word : QApplication::arguments()) words.push_back(word.toStdString());
+    const Arguments arguments = Parse(words, false);
+    if (!arguments.Error.empty()) return Refuse(arguments);
 
     pegmoor::play::PlayWindow window;
     if (arguments.Rows) window.SetRows(*arguments.Rows);

@@ -167,31 +167,44 @@ TEST(Advice, VerdictsMatchEveryGamePlayedOut)
     }
 }
 
-// A late position of 8 and 10 rows: the search's yes and no against a brute force.
-TEST(Advice, LargeBoardsAnswerFromTheSearchOrSayNotKnown)
+// Late positions of 8 to 10 rows: every jump settled, each verdict the one a
+// brute force finds and the one the search for a solution gives on its own;
+// the partial answers only ever settle a jump, never change one.
+TEST(Advice, LargeBoardsSettleEveryJumpAsSolveDoes)
 {
     std::mt19937_64 random(8810);
-    for (const int rows : {8, 10}) {
+    for (const int rows : {8, 9, 10}) {
         const auto& lattice = triangle::Lattice::Of(rows);
         int checked = 0;
-        while (checked < 6) {
-            // Nine pegs at random, kept when they have a jump.
+        while (checked < 4) {
+            // Ten pegs at random, kept when they have a jump.
             Board position = 0;
-            while (std::popcount(position) < 9) position |= triangle::Bit(static_cast<int>(random() % static_cast<unsigned>(lattice.Holes())) + 1);
+            while (std::popcount(position) < 10) position |= triangle::Bit(static_cast<int>(random() % static_cast<unsigned>(lattice.Holes())) + 1);
             if (!games::HasJump(position, lattice)) continue;
             ++checked;
             Watch watch = Quiet();
-            const std::vector<JumpAdvice> advice = AdviseJumps(rows, position, watch, std::chrono::seconds(30));
+            std::vector<std::vector<JumpAdvice>> partials;
+            const std::vector<JumpAdvice> advice =
+                AdviseJumps(rows, position, watch, [&](const std::vector<JumpAdvice>& partial) { partials.push_back(partial); });
             games::Explorer explorer(lattice);
             for (const JumpAdvice& one : advice) {
-                const games::Counts after = explorer.Explore(position ^ one.Made.Flip<std::uint64_t>());
-                EXPECT_EQ(one.Keeps, after.fewest == 1 ? Verdict::Keeps : Verdict::Loses) << rows << " rows, " << position;
+                const Board after = position ^ one.Made.Flip<std::uint64_t>();
+                const Verdict expected = explorer.Explore(after).fewest == 1 ? Verdict::Keeps : Verdict::Loses;
+                EXPECT_EQ(one.Keeps, expected) << rows << " rows, " << position;
                 EXPECT_FALSE(one.Counted);
+                const LineFound alone = SolveFrom(rows, after, std::nullopt, false, watch);
+                EXPECT_EQ(alone.What == LineFound::Kind::Found, expected == Verdict::Keeps) << rows << " rows, " << position;
             }
-            // Without time, nothing is known, and nothing is made up.
-            const std::vector<JumpAdvice> rushed = AdviseJumps(rows, position, watch, std::chrono::milliseconds(0));
-            ASSERT_EQ(rushed.size(), advice.size());
-            for (const JumpAdvice& one : rushed) EXPECT_EQ(one.Keeps, Verdict::NotKnown);
+            ASSERT_FALSE(partials.empty());
+            EXPECT_EQ(partials.back().size(), advice.size());
+            for (std::size_t p = 0; p < partials.size(); ++p)
+                for (std::size_t j = 0; j < advice.size(); ++j) {
+                    const Verdict seen = partials[p][j].Keeps;
+                    EXPECT_TRUE(seen == Verdict::NotKnown || seen == advice[j].Keeps);
+                    if (p > 0 && partials[p - 1][j].Keeps != Verdict::NotKnown) {
+                        EXPECT_EQ(seen, partials[p - 1][j].Keeps);
+                    }
+                }
         }
     }
 }

@@ -13,7 +13,6 @@ namespace pegmoor::play {
 void Watch::Report(const ProgressReport& report)
 {
     if (cancelled_ && cancelled_()) throw Cancelled{};
-    if (TimeIsUp()) throw TimeUp{};
     if (show_) show_(report);
 }
 
@@ -38,25 +37,22 @@ std::vector<JumpAdvice> Counted(std::uint64_t position, Watch& watch)
 }
 
 template <int Rows>
-std::vector<JumpAdvice> Searched(std::uint64_t position, Watch& watch, std::chrono::milliseconds limit)
+std::vector<JumpAdvice> Searched(std::uint64_t position, Watch& watch, const PartialAdvice& partial)
 {
     std::vector<JumpAdvice> advice;
-    watch.SetDeadline(Watch::Clock::now() + limit);
-    MemoryBudget budget(DefaultMemoryLimit());
+    std::vector<std::uint64_t> after;
     for (const Jump& jump : JumpTable<Rows>::All) {
         if (!jump.Legal(position)) continue;
-        JumpAdvice one{jump};
-        if (!watch.TimeIsUp()) {
-            try {
-                const Solution solution = SolvePosition<Rows>(position ^ jump.Flip<std::uint64_t>(), std::nullopt, budget, watch);
-                if (solution.What == Solution::Kind::Found) one.Keeps = Verdict::Keeps;
-                if (solution.What == Solution::Kind::Impossible) one.Keeps = Verdict::Loses;
-            } catch (const Watch::TimeUp&) {
-            }
-        }
-        advice.push_back(one);
+        advice.push_back(JumpAdvice{jump});
+        after.push_back(position ^ jump.Flip<std::uint64_t>());
     }
-    watch.SetDeadline(std::nullopt);
+    if (partial) partial(advice); // the jumps, none settled yet
+    MemoryBudget budget(DefaultMemoryLimit());
+    SettleAll<Rows>(after, budget, watch, [&](std::size_t at, Solution::Kind kind) {
+        if (kind == Solution::Kind::Found) advice[at].Keeps = Verdict::Keeps;
+        if (kind == Solution::Kind::Impossible) advice[at].Keeps = Verdict::Loses;
+        if (partial) partial(advice);
+    });
     return advice;
 }
 
@@ -64,11 +60,17 @@ std::vector<JumpAdvice> Searched(std::uint64_t position, Watch& watch, std::chro
 
 bool FewestKnown(int rows) { return rows <= MostExhaustiveRows; }
 
-std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& watch, std::chrono::milliseconds limit)
+std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& watch, const PartialAdvice& partial)
 {
     return WithRows(rows, [&]<int Rows>() {
-        if constexpr (Rows <= MostExhaustiveRows) return Counted<Rows>(position, watch);
-        else return Searched<Rows>(position, watch, limit);
+        if constexpr (Rows < MostExhaustiveRows) return Counted<Rows>(position, watch);
+        else if constexpr (Rows == MostExhaustiveRows) {
+            // Counting every game of 28 holes takes seconds: the verdicts come first.
+            if (partial) partial(Searched<Rows>(position, watch, partial));
+            return Counted<Rows>(position, watch);
+        } else {
+            return Searched<Rows>(position, watch, partial);
+        }
     });
 }
 

@@ -4,7 +4,6 @@
 #include "JumpTable.h"
 #include "Progress.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,28 +20,19 @@ namespace pegmoor::play {
 // Thrown from a progress report when the work is no longer wanted.
 struct Cancelled {};
 
-// Passes the engines' reports on, and stops them when asked to or when their time is up.
+// Passes the engines' reports on, and stops them when asked to.
 class Watch : public Progress {
 public:
-    using Clock = std::chrono::steady_clock;
-
     explicit Watch(std::function<bool()> cancelled, std::function<void(const ProgressReport&)> show = {})
         : cancelled_(std::move(cancelled)), show_(std::move(show))
     {
     }
 
     void Report(const ProgressReport& report) override;
-    // Reports after `deadline` throw TimeUp; a position the search has not
-    // finished by then is "not known".
-    void SetDeadline(std::optional<Clock::time_point> deadline) { deadline_ = deadline; }
-    bool TimeIsUp() const { return deadline_ && Clock::now() >= *deadline_; }
-
-    struct TimeUp {};
 
 private:
     std::function<bool()> cancelled_;
     std::function<void(const ProgressReport&)> show_;
-    std::optional<Clock::time_point> deadline_;
 };
 
 enum class Verdict { Keeps, Loses, NotKnown };
@@ -57,10 +47,15 @@ struct JumpAdvice {
 };
 
 // Every legal jump of `position`, best first where the figures say so,
-// otherwise in the order the searches try them. On 8 rows and more each jump
-// gets at most what is left of `limit`.
-std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& watch,
-                                    std::chrono::milliseconds limit = std::chrono::seconds(4));
+// otherwise in the order the searches try them. Up to 7 rows the figures are
+// counted over every game; on 7 rows and more each jump is first settled by
+// the search for one solution, the jumps sharing what it learns, until every
+// jump is settled or the work is cancelled. `partial` is shown the advice
+// each time a verdict comes, before the whole answer is returned; a jump not
+// settled yet is NotKnown there (and stays so only when the memory limit
+// stops the search).
+using PartialAdvice = std::function<void(const std::vector<JumpAdvice>&)>;
+std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& watch, const PartialAdvice& partial = {});
 
 struct LineFound {
     enum class Kind { Found, Impossible, OutOfMemory };

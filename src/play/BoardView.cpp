@@ -34,16 +34,26 @@ QColor Mixed(const QColor& a, const QColor& b, double share)
                             static_cast<float>(a.blueF() * (1 - share) + b.blueF() * share));
 }
 
-// Hint colours that read on light and dark palettes alike.
-QColor VerdictColour(Verdict verdict, const QPalette& palette)
+// The board's face: the palette's button colour.
+QColor BoardFace(const QPalette& palette) { return palette.color(QPalette::Button); }
+
+} // namespace
+
+// Colours that stand out from the board's face by 3:1 or more, darker on a
+// light board and lighter on a dark one; the arrows' shapes tell them apart
+// as well, for those who do not see the colours.
+QColor BoardView::VerdictColour(Verdict verdict, const QPalette& palette)
 {
+    const bool light = BoardFace(palette).lightnessF() >= 0.5;
     switch (verdict) {
-    case Verdict::Keeps: return QColor(0x2e, 0xa0, 0x4c);
-    case Verdict::Loses: return QColor(0xd0, 0x3b, 0x2e);
+    case Verdict::Keeps: return light ? QColor(0x17, 0x6f, 0x30) : QColor(0x5c, 0xe0, 0x8a);
+    case Verdict::Loses: return light ? QColor(0xb4, 0x23, 0x18) : QColor(0xff, 0x8a, 0x80);
     case Verdict::NotKnown: break;
     }
-    return Mixed(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.5);
+    return Mixed(BoardFace(palette), palette.color(QPalette::ButtonText), 0.75);
 }
+
+namespace {
 
 } // namespace
 
@@ -85,6 +95,13 @@ void BoardView::SetChoosing(bool choosing, int rows)
 void BoardView::SetAdvice(std::vector<JumpAdvice> advice)
 {
     advice_ = std::move(advice);
+    update();
+}
+
+void BoardView::SetSteps(std::optional<Jump> made, std::optional<Jump> next)
+{
+    stepMade_ = made;
+    stepNext_ = next;
     update();
 }
 
@@ -160,7 +177,15 @@ QString BoardView::HoleName(int hole) const
 }
 
 QSize BoardView::sizeHint() const { return QSize(480, 420); }
-QSize BoardView::minimumSizeHint() const { return QSize(200, 180); }
+
+// Holes a finger's width apart at the least, whatever the size.
+QSize BoardView::minimumSizeHint() const
+{
+    constexpr double LeastUnit = 26;
+    const double across = Rows() - 1 + 2 * Side;
+    const double down = (Rows() - 1) * RowHeight + Top + Bottom;
+    return QSize(static_cast<int>(std::max(6.0, across) * LeastUnit), static_cast<int>(std::max(5.4, down) * LeastUnit));
+}
 
 void BoardView::paintEvent(QPaintEvent*)
 {
@@ -185,19 +210,14 @@ void BoardView::paintEvent(QPaintEvent*)
     painter.drawPath(triangle);
 
     const QColor holeFill = Mixed(pal.color(QPalette::Button), pal.color(QPalette::ButtonText), 0.55);
-    const QColor pegFill = pal.color(QPalette::Highlight);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(8, static_cast<int>(unit * 0.26)));
-    painter.setFont(font);
-
+    const qreal ratio = painter.device()->devicePixelRatioF();
     for (int hole = 1; hole <= Holes(); ++hole) {
         const QPointF c = Centre(hole);
         painter.setPen(Qt::NoPen);
         painter.setBrush(holeFill);
         painter.drawEllipse(c, HoleRadius * unit * 0.75, HoleRadius * unit * 0.75);
-        const bool peg = HasPeg(hole);
-        if (peg) {
-            const QPixmap& image = PegImage(PegRadius * unit, painter.device()->devicePixelRatioF());
+        if (HasPeg(hole) && !(dragAt_ && hole == picked_)) {
+            const QPixmap& image = PegImage(PegRadius * unit, ratio);
             const QSizeF size = image.deviceIndependentSize();
             painter.drawPixmap(QPointF(c.x() - size.width() / 2, c.y() - size.height() / 2), image);
         }
@@ -208,17 +228,41 @@ void BoardView::paintEvent(QPaintEvent*)
         }
         if (IsLanding(hole)) {
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(pegFill, std::max(2.0, unit * 0.06), Qt::DashLine));
+            painter.setPen(QPen(pal.color(QPalette::WindowText), std::max(2.0, unit * 0.07), Qt::DashLine));
             painter.drawEllipse(c, HoleRadius * unit, HoleRadius * unit);
-        }
-        if (numbers_) {
-            // On an empty hole, whichever of black and white stands out from it.
-            const QColor onHole = holeFill.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white);
-            painter.setPen(peg ? pal.color(QPalette::HighlightedText) : onHole);
-            painter.drawText(HoleRect(hole), Qt::AlignCenter, QString::number(hole));
         }
     }
     PaintAdvice(painter);
+    PaintSteps(painter);
+
+    // The numbers last, each on a patch of its hole's colour, so that no arrow hides one.
+    if (numbers_) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(8, static_cast<int>(unit * 0.26)));
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        for (int hole = 1; hole <= Holes(); ++hole) {
+            const bool peg = HasPeg(hole) && !(dragAt_ && hole == picked_);
+            const QColor under = peg ? pal.color(QPalette::Highlight) : holeFill;
+            const QString number = QString::number(hole);
+            QRectF patch = metrics.boundingRect(number);
+            patch.adjust(-metrics.averageCharWidth() * 0.3, 0, metrics.averageCharWidth() * 0.3, 0);
+            patch.moveCenter(Centre(hole));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(under);
+            painter.drawRoundedRect(patch, patch.height() * 0.3, patch.height() * 0.3);
+            // On an empty hole, whichever of black and white stands out from it.
+            const QColor onHole = holeFill.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white);
+            painter.setPen(peg ? pal.color(QPalette::HighlightedText) : onHole);
+            painter.drawText(HoleRect(hole), Qt::AlignCenter, number);
+        }
+    }
+
+    if (dragAt_ && picked_ != 0) {
+        const QPixmap& image = PegImage(PegRadius * unit, ratio);
+        const QSizeF size = image.deviceIndependentSize();
+        painter.drawPixmap(*dragAt_ - QPointF(size.width() / 2, size.height() / 2), image);
+    }
 
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
@@ -249,27 +293,60 @@ const QPixmap& BoardView::PegImage(double radius, qreal ratio)
     return peg_;
 }
 
-// An arrow from each peg that can jump to where it lands, coloured by whether
-// one peg can still be left after the jump.
+// An arrow along `jump`, from its peg to just short of the hole it lands in.
+void BoardView::PaintArrow(QPainter& painter, const Jump& jump, const QPen& pen, bool filledHead) const
+{
+    const double unit = Unit();
+    const QPointF from = Centre(jump.From);
+    const QPointF to = Centre(jump.To);
+    const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
+    const QPointF start = from + along * (PegRadius * unit * 0.6);
+    const QPointF tip = to - along * (HoleRadius * unit * 0.55);
+    const QPointF side(-along.y(), along.x());
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(start, tip - along * unit * 0.18);
+    QPolygonF head;
+    head << tip << tip - along * unit * 0.22 + side * unit * 0.12 << tip - along * unit * 0.22 - side * unit * 0.12;
+    QPen edge = pen;
+    edge.setStyle(Qt::SolidLine);
+    edge.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(edge);
+    painter.setBrush(filledHead ? QBrush(pen.color()) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(head);
+}
+
+// An arrow from each peg that can jump to where it lands: solid where one
+// peg can still be left after the jump, dashed and crossed where it cannot,
+// dotted while that is not known.
 void BoardView::PaintAdvice(QPainter& painter) const
 {
     const double unit = Unit();
     for (const JumpAdvice& one : advice_) {
+        const QColor colour = VerdictColour(one.Keeps, palette());
+        const Qt::PenStyle style = one.Keeps == Verdict::Keeps ? Qt::SolidLine : one.Keeps == Verdict::Loses ? Qt::DashLine : Qt::DotLine;
+        QPen pen(colour, std::max(2.0, unit * 0.07), style, Qt::FlatCap);
+        PaintArrow(painter, one.Made, pen, one.Keeps != Verdict::NotKnown);
+        if (one.Keeps != Verdict::Loses) continue;
+        // A cross over the shaft, a third of the way along.
         const QPointF from = Centre(one.Made.From);
         const QPointF to = Centre(one.Made.To);
-        const QPointF along = (to - from) / std::hypot((to - from).x(), (to - from).y());
-        const QPointF start = from + along * (PegRadius * unit * 0.6);
-        const QPointF tip = to - along * (HoleRadius * unit * 0.55);
-        const QColor colour = VerdictColour(one.Keeps, palette());
-        painter.setPen(QPen(colour, std::max(2.0, unit * 0.07), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(start, tip - along * unit * 0.12);
-        const QPointF side(-along.y(), along.x());
-        QPolygonF head;
-        head << tip << tip - along * unit * 0.2 + side * unit * 0.11 << tip - along * unit * 0.2 - side * unit * 0.11;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawPolygon(head);
+        const QPointF mid = from + (to - from) * 0.3;
+        const double arm = unit * 0.1;
+        pen.setStyle(Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(mid + QPointF(-arm, -arm), mid + QPointF(arm, arm));
+        painter.drawLine(mid + QPointF(-arm, arm), mid + QPointF(arm, -arm));
     }
+}
+
+// The solution's jump just made, outlined, and its next one, bold.
+void BoardView::PaintSteps(QPainter& painter) const
+{
+    const double unit = Unit();
+    const QColor ink = palette().color(QPalette::WindowText);
+    if (stepMade_) PaintArrow(painter, *stepMade_, QPen(ink, std::max(1.5, unit * 0.035), Qt::SolidLine, Qt::RoundCap), false);
+    if (stepNext_) PaintArrow(painter, *stepNext_, QPen(ink, std::max(3.0, unit * 0.11), Qt::SolidLine, Qt::RoundCap), true);
 }
 
 void BoardView::Activate(int hole)
@@ -287,7 +364,10 @@ void BoardView::Activate(int hole)
         return;
     }
     if (hole == picked_ || !HasPeg(hole) || game_->LegalFrom(hole).empty()) {
+        // Nothing to do there, unless it was to put the picked peg down.
+        const bool says = hole != picked_ && (picked_ == 0 || HasPeg(hole));
         DropPick();
+        if (says) emit NoJumpFrom(hole);
         return;
     }
     Pick(hole);
@@ -302,10 +382,20 @@ void BoardView::mousePressEvent(QMouseEvent* event)
     Activate(hole);
 }
 
+// A picked peg follows the pointer while the button is held.
+void BoardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || picked_ == 0 || pressed_ != picked_) return QWidget::mouseMoveEvent(event);
+    dragAt_ = event->position();
+    update();
+}
+
 // A peg dragged to a landing jumps there as well.
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    dragAt_.reset();
+    update();
     const int hole = HoleAt(event->position());
     if (picked_ != 0 && pressed_ == picked_ && hole != pressed_ && IsLanding(hole)) Activate(hole);
     pressed_ = 0;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace pegmoor::play {
@@ -28,6 +29,8 @@ public:
     void SetNumbers(bool shown);
     // While a solution is shown, Left and Right step through it.
     void SetStepping(bool stepping) { stepping_ = stepping; }
+    // The solution's jump just made (outlined) and its next one (a bold arrow).
+    void SetSteps(std::optional<Jump> made, std::optional<Jump> next);
 
     int Rows() const;
     int Holes() const;
@@ -45,14 +48,20 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The colour of a verdict's arrow on a board of this palette.
+    static QColor VerdictColour(Verdict verdict, const QPalette& palette);
+
 signals:
     void JumpChosen(int from, int to);
     void EmptyHoleChosen(int hole);
+    // A hole that was clicked with nothing to do: an empty one, or a peg that cannot jump.
+    void NoJumpFrom(int hole);
     void Step(int by);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -66,6 +75,8 @@ private:
     void SetFocusHole(int hole);
     bool IsLanding(int hole) const;
     void PaintAdvice(QPainter& painter) const;
+    void PaintSteps(QPainter& painter) const;
+    void PaintArrow(QPainter& painter, const Jump& jump, const QPen& pen, bool filledHead) const;
     // A peg drawn once for the current size, palette and pixel density.
     const QPixmap& PegImage(double radius, qreal ratio);
 
@@ -78,6 +89,9 @@ private:
     bool numbers_ = false;
     bool stepping_ = false;
     std::vector<JumpAdvice> advice_;
+    std::optional<Jump> stepMade_;
+    std::optional<Jump> stepNext_;
+    std::optional<QPointF> dragAt_; // where the picked peg is being dragged
     QPixmap peg_;
     QColor pegColour_;
 };

@@ -1,7 +1,9 @@
 #include "PlayWindow.h"
 
 #include "BoardView.h"
+#include "ElidedLabel.h"
 #include "Geometry.h"
+#include "HowToPlay.h"
 #include "Open.h"
 
 #include <QAction>
@@ -15,10 +17,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -44,37 +51,57 @@ QString JumpText(const Jump& jump)
 
 QString Describe(const ProgressReport& report)
 {
-    QString text = QObject::tr("Working out %1: depth %2, %3 positions")
-                       .arg(QString::fromUtf8(report.Task.data(), static_cast<qsizetype>(report.Task.size())))
-                       .arg(report.Depth)
-                       .arg(QLocale().toString(static_cast<qulonglong>(report.Positions)));
-    return text + QStringLiteral("…");
+    return QObject::tr("depth %1, %2 positions").arg(report.Depth).arg(QLocale().toString(static_cast<qulonglong>(report.Positions)));
+}
+
+// Digits grouped in threes as the user's locale groups them (the C locale,
+// which groups nothing, as English does).
+QString Grouped(const std::string& digits)
+{
+    const QLocale locale;
+    const bool omits = locale.language() == QLocale::C || (locale.numberOptions() & QLocale::OmitGroupSeparator);
+    const QString separator = omits ? QStringLiteral(",") : locale.groupSeparator();
+    QString text = QString::fromStdString(digits);
+    for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, separator);
+    return text;
 }
 
 QString VerdictText(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Keeps: return QObject::tr("yes");
-    case Verdict::Loses: return QObject::tr("no");
+    case Verdict::Keeps: return QObject::tr("✓ yes");
+    case Verdict::Loses: return QObject::tr("✗ no");
     case Verdict::NotKnown: break;
     }
-    return QObject::tr("not known");
+    return QObject::tr("? not known");
+}
+
+QString Count(int n, const QString& one, const QString& many) { return n == 1 ? one : many.arg(n); }
+
+// An action's tooltip: what it does, then its key.
+void Explain(QAction* action, const QString& what)
+{
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    action->setToolTip(key.isEmpty() ? what : QObject::tr("%1 (%2)").arg(what, key));
+    action->setStatusTip(what);
 }
 
 constexpr int AnimationStep = 700; // milliseconds between the jumps of a played solution
 
 } // namespace
 
-PlayWindow::PlayWindow(QWidget* parent) : QMainWindow(parent), game_(Game::Opening(5, 1))
+PlayWindow::PlayWindow(QWidget* parent) : QMainWindow(parent)
 {
     board_ = new BoardView(this);
     animation_ = new QTimer(this);
     animation_->setInterval(AnimationStep);
     BuildActions();
     BuildPanel();
+    BuildProgress();
 
     connect(board_, &BoardView::JumpChosen, this, &PlayWindow::PlayJump);
     connect(board_, &BoardView::EmptyHoleChosen, this, &PlayWindow::StartGame);
+    connect(board_, &BoardView::NoJumpFrom, this, &PlayWindow::NoJumpFrom);
     connect(board_, &BoardView::Step, this, &PlayWindow::Step);
     connect(animation_, &QTimer::timeout, this, [this] { Step(1); });
 
@@ -84,8 +111,8 @@ PlayWindow::PlayWindow(QWidget* parent) : QMainWindow(parent), game_(Game::Openi
     numbers_->setChecked(settings.value(QStringLiteral("numbers"), false).toBool());
     live_->setChecked(settings.value(QStringLiteral("liveHints"), false).toBool());
     board_->SetNumbers(numbers_->isChecked());
-    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) resize(980, 620);
     SetRows(std::clamp(settings.value(QStringLiteral("rows"), 5).toInt(), FewestRows, MostRows));
+    PlaceOnScreen(settings.value(QStringLiteral("geometry")).toByteArray());
     board_->setFocus();
 }
 
@@ -97,36 +124,47 @@ void PlayWindow::BuildActions()
     QToolBar* tools = addToolBar(tr("Game"));
     tools->setObjectName(QStringLiteral("gameTools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto Add = [&](QMenu* menu, const QString& text, QKeySequence key, auto slot, bool onBar = false) {
+    const auto Add = [&](QMenu* menu, const QString& text, QKeySequence key, auto slot, const QString& what,
+                         bool onBar = false) {
         QAction* action = menu->addAction(text);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
+        Explain(action, what);
         if (onBar) tools->addAction(action);
         return action;
     };
-    Add(gameMenu, tr("&New Game"), QKeySequence::New, &PlayWindow::NewGame, true);
-    restart_ = Add(gameMenu, tr("&Restart"), QKeySequence(Qt::Key_F5), &PlayWindow::Restart, true);
+    Add(gameMenu, tr("&New Game"), QKeySequence::New, &PlayWindow::NewGame,
+        tr("Start again on the full board and choose the hole that starts empty"), true);
+    restart_ = Add(gameMenu, tr("&Restart"), QKeySequence(Qt::Key_F5), &PlayWindow::Restart,
+                   tr("Go back to this game's start; Redo plays its jumps again"), true);
     gameMenu->addSeparator();
-    undo_ = Add(gameMenu, tr("&Undo"), QKeySequence::Undo, &PlayWindow::Undo, true);
-    redo_ = Add(gameMenu, tr("Re&do"), QKeySequence::Redo, &PlayWindow::Redo, true);
+    undo_ = Add(gameMenu, tr("&Undo"), QKeySequence::Undo, &PlayWindow::Undo, tr("Take the last jump back"), true);
+    redo_ = Add(gameMenu, tr("Re&do"), QKeySequence::Redo, &PlayWindow::Redo, tr("Make the jump taken back again"), true);
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Explain(redo_, tr("Make the jump taken back again"));
     gameMenu->addSeparator();
-    hint_ = Add(gameMenu, tr("&Hint"), QKeySequence(Qt::Key_H), &PlayWindow::AskHint, true);
+    hint_ = Add(gameMenu, tr("&Hint"), QKeySequence(Qt::Key_H), &PlayWindow::AskHint,
+                tr("Mark which jumps can still end with one peg"), true);
     live_ = gameMenu->addAction(tr("&Live Hints"));
     live_->setCheckable(true);
     live_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_H));
+    Explain(live_, tr("Ask for a hint after every jump"));
     connect(live_, &QAction::toggled, this, [this](bool on) {
         QSettings().setValue(QStringLiteral("liveHints"), on);
         if (on) AskHint();
     });
     tools->addAction(live_);
-    Add(gameMenu, tr("&Solve from Here"), QKeySequence(Qt::Key_S), [this] { AskSolution(false); }, true);
-    fewest_ = Add(gameMenu, tr("&Fewest Moves from Here"), QKeySequence(Qt::Key_F), [this] { AskSolution(true); }, true);
+    Add(gameMenu, tr("&Solve from Here"), QKeySequence(Qt::Key_S), [this] { AskSolution(false); },
+        tr("Find a game from this position that leaves one peg, and step through it on the board"), true);
+    fewest_ = Add(gameMenu, tr("&Fewest Moves from Here"), QKeySequence(Qt::Key_F), [this] { AskSolution(true); },
+                  tr("Find a one-peg game from here in the fewest moves (up to 7 rows)"), true);
     gameMenu->addSeparator();
-    Add(gameMenu, tr("&Copy Game"), QKeySequence::Copy, &PlayWindow::Copy);
-    Add(gameMenu, tr("&Paste Position"), QKeySequence::Paste, &PlayWindow::Paste);
+    Add(gameMenu, tr("&Copy Game"), QKeySequence::Copy, &PlayWindow::Copy,
+        tr("Copy the game as a line that pegmoor-solve --show replays"));
+    Add(gameMenu, tr("&Paste Position"), QKeySequence::Paste, &PlayWindow::Paste,
+        tr("Open a hole number, a move text, a result line or a picture from the clipboard"));
     gameMenu->addSeparator();
-    Add(gameMenu, tr("&Quit"), QKeySequence::Quit, &QWidget::close);
+    Add(gameMenu, tr("&Quit"), QKeySequence::Quit, &QWidget::close, tr("Close Pegmoor Play"));
 
     QMenu* boardMenu = menuBar()->addMenu(tr("&Board"));
     sizes_ = new QActionGroup(this);
@@ -145,6 +183,11 @@ void PlayWindow::BuildActions()
         board_->SetNumbers(on);
         QSettings().setValue(QStringLiteral("numbers"), on);
     });
+
+    QMenu* helpMenu = menuBar()->addMenu(tr("&Help"));
+    Add(helpMenu, tr("How to &Play"), QKeySequence::HelpContents, &PlayWindow::ShowHowToPlay,
+        tr("The aim, the rules, the keys and what the hints mean"));
+    Add(helpMenu, tr("&About Pegmoor Play"), QKeySequence(), &PlayWindow::ShowAbout, tr("Version, licence and engine"));
 }
 
 void PlayWindow::BuildPanel()
@@ -157,9 +200,17 @@ void PlayWindow::BuildPanel()
     hints_ = new QTreeWidget;
     hints_->setRootIsDecorated(false);
     hints_->setHeaderLabels({tr("Jump"), tr("One peg"), tr("Fewest"), tr("Games"), tr("One-peg games")});
+    const QStringList tips{tr("The jump, as pegmoor-solve writes it: the hole it leaves, its direction, the hole it lands in"),
+                           tr("Whether some game after this jump still leaves a single peg"),
+                           tr("The fewest pegs a game can leave after this jump"),
+                           tr("How many different games begin with this jump"),
+                           tr("How many of those games leave a single peg")};
+    for (int c = 0; c < tips.size(); ++c) hints_->headerItem()->setToolTip(c, tips[c]);
     hints_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    hints_->header()->setStretchLastSection(false);
     hints_->setFocusPolicy(Qt::NoFocus);
-    hintState_ = new QLabel(tr("Press H for a hint."));
+    hints_->setAccessibleName(tr("Hint table"));
+    hintState_ = new QLabel;
     hintState_->setWordWrap(true);
     hintLayout->addWidget(hints_);
     hintLayout->addWidget(hintState_);
@@ -176,14 +227,17 @@ void PlayWindow::BuildPanel()
     finishRow->addWidget(finish_);
     finishRow->addStretch(1);
     auto* asks = new QHBoxLayout;
-    auto* solve = new QPushButton(tr("Solve"));
+    solve_ = new QPushButton(tr("Solve"));
     auto* fewest = new QPushButton(tr("Fewest Moves"));
-    asks->addWidget(solve);
+    asks->addWidget(solve_);
     asks->addWidget(fewest);
     auto* steps = new QHBoxLayout;
     back_ = new QPushButton(tr("◀ Back"));
     forward_ = new QPushButton(tr("Forward ▶"));
     animate_ = new QPushButton(tr("Play"));
+    back_->setToolTip(tr("Take back the solution's last jump (Left)"));
+    forward_->setToolTip(tr("Make the solution's next jump (Right)"));
+    animate_->setToolTip(tr("Play the rest of the solution, a jump at a time"));
     for (QPushButton* button : {back_, forward_, animate_}) {
         button->setEnabled(false);
         steps->addWidget(button);
@@ -195,9 +249,9 @@ void PlayWindow::BuildPanel()
     solutionLayout->addLayout(asks);
     solutionLayout->addLayout(steps);
     solutionLayout->addWidget(solutionState_);
-    for (QPushButton* button : {solve, fewest, back_, forward_, animate_}) button->setFocusPolicy(Qt::TabFocus);
+    for (QPushButton* button : {solve_, fewest, back_, forward_, animate_}) button->setFocusPolicy(Qt::TabFocus);
 
-    connect(solve, &QPushButton::clicked, this, [this] { AskSolution(false); });
+    connect(solve_, &QPushButton::clicked, this, [this] { AskSolution(false); });
     connect(fewest, &QPushButton::clicked, this, [this] { AskSolution(true); });
     connect(fewest_, &QAction::changed, fewest, [this, fewest] { fewest->setEnabled(fewest_->isEnabled()); });
     connect(back_, &QPushButton::clicked, this, [this] { Step(-1); });
@@ -210,15 +264,49 @@ void PlayWindow::BuildPanel()
     auto* split = new QSplitter;
     split->addWidget(board_);
     split->addWidget(panel);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    // The board takes the room that comes and goes; the panel keeps to what it needs.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
     split->setChildrenCollapsible(false);
+    panel->setMinimumWidth(0);
     setCentralWidget(split);
+}
 
-    message_ = new QLabel;
+void PlayWindow::BuildProgress()
+{
+    message_ = new ElidedLabel;
     status_ = new QLabel;
+    progress_ = new QProgressBar;
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(false);
+    progress_->setAccessibleName(tr("Progress"));
+    cancel_ = new QPushButton(tr("Cancel"));
+    cancel_->setToolTip(tr("Stop working out the hint or the solution (Esc)"));
+    cancel_->setFocusPolicy(Qt::TabFocus);
+    connect(cancel_, &QPushButton::clicked, this, &PlayWindow::Cancel);
     statusBar()->addWidget(message_, 1);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
     statusBar()->addPermanentWidget(status_);
+    progress_->hide();
+    cancel_->hide();
+}
+
+// At the size it had, or a size that suits the panel, always within the
+// screen's free area, whatever the scale.
+void PlayWindow::PlaceOnScreen(const QByteArray& saved)
+{
+    const QRect room = screen()->availableGeometry();
+    if (saved.isEmpty() || !restoreGeometry(saved)) resize(std::max(980, sizeHint().width()), std::max(620, sizeHint().height()));
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize most = room.size() - frame;
+    resize(std::min(width(), most.width()), std::min(height(), most.height()));
+    QRect placed = frameGeometry();
+    if (!room.contains(placed)) {
+        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+        move(placed.topLeft());
+    }
 }
 
 bool PlayWindow::Busy() const
@@ -229,6 +317,9 @@ bool PlayWindow::Busy() const
 void PlayWindow::CancelWork()
 {
     for (QFuture<void>& work : work_) work.cancel();
+    hinting_.reset();
+    solving_.reset();
+    workText_.clear();
 }
 
 bool PlayWindow::StopWork(int ms)
@@ -239,47 +330,84 @@ bool PlayWindow::StopWork(int ms)
     return !Busy();
 }
 
-// Runs `work(watch)` on a worker thread for the position on the board now,
-// and hands its answer to `take` if that position is still on the board.
-template <typename Answer, typename Work, typename Take>
-void PlayWindow::Launch(Work work, Take take)
+bool PlayWindow::Working(Work kind) const
+{
+    const std::optional<std::uint64_t>& ticket = kind == Work::Hint ? hinting_ : solving_;
+    return ticket == session_.Ticket();
+}
+
+void PlayWindow::Cancel()
+{
+    if (!hinting_ && !solving_) return;
+    CancelWork();
+    lastCancelled_ = true;
+    ShowState();
+}
+
+// Runs `run(rows, position, watch, post)` on a worker thread for the
+// position on the board now. Each answer it posts (the last one whole) goes
+// to `take`, while that position is still on the board.
+template <typename Answer, typename Run, typename Take>
+void PlayWindow::Launch(Work kind, Run run, Take take)
 {
     work_.erase(std::remove_if(work_.begin(), work_.end(), [](const QFuture<void>& w) { return w.isFinished(); }),
                 work_.end());
-    const int rows = game_.Rows();
-    const std::uint64_t position = game_.Position();
+    const int rows = session_.Rows();
+    const std::uint64_t position = session_.Current().Position();
+    const std::uint64_t ticket = session_.Ticket();
+    (kind == Work::Hint ? hinting_ : solving_) = ticket;
+    lastCancelled_ = false;
+    workText_.clear();
     auto* watcher = new QFutureWatcher<Answer>(this);
-    connect(watcher, &QFutureWatcher<Answer>::progressTextChanged, this, &PlayWindow::ShowProgress);
-    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, rows, position, take] {
-        watcher->deleteLater();
-        if (watcher->isCanceled() || watcher->future().resultCount() == 0) return;
-        if (choosing_ || game_.Rows() != rows || game_.Position() != position) return; // a move on since
-        take(watcher->result());
+    connect(watcher, &QFutureWatcher<Answer>::progressTextChanged, this, [this, ticket](const QString& text) {
+        if (ticket != session_.Ticket()) return;
+        workText_ = text;
+        ShowState();
     });
-    QFuture<Answer> future = QtConcurrent::run([work, rows, position](QPromise<Answer>& promise) {
+    connect(watcher, &QFutureWatcher<Answer>::resultReadyAt, this, [this, watcher, ticket, take](int at) {
+        if (ticket == session_.Ticket() && !watcher->isCanceled()) take(ticket, watcher->resultAt(at), false);
+    });
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, ticket, kind, take] {
+        watcher->deleteLater();
+        std::optional<std::uint64_t>& running = kind == Work::Hint ? hinting_ : solving_;
+        if (running != ticket) return; // cancelled, or the position has changed since
+        running.reset();
+        workText_.clear();
+        if (!watcher->isCanceled() && watcher->future().resultCount() > 0)
+            take(ticket, watcher->future().resultAt(watcher->future().resultCount() - 1), true);
+        ShowState();
+    });
+    QFuture<Answer> future = QtConcurrent::run([run, rows, position](QPromise<Answer>& promise) {
         Watch watch([&promise] { return promise.isCanceled(); },
                     [&promise](const ProgressReport& report) { promise.setProgressValueAndText(0, Describe(report)); });
         try {
-            promise.addResult(work(rows, position, watch));
+            promise.addResult(run(rows, position, watch, [&promise](Answer partial) { promise.addResult(std::move(partial)); }));
         } catch (const Cancelled&) {
         }
     });
     watcher->setFuture(future);
     work_.push_back(QFuture<void>(future));
+    ShowState();
 }
 
-void PlayWindow::ShowProgress(const QString& text) { message_->setText(text); }
-
-void PlayWindow::Say(const QString& text) { message_->setText(text); }
+void PlayWindow::Say(const QString& text)
+{
+    note_ = text;
+    ShowState();
+}
 
 QString PlayWindow::StatusText() const { return status_->text(); }
+QString PlayWindow::MessageText() const { return message_->text(); }
+QString PlayWindow::HintText() const { return hintState_->text(); }
+QString PlayWindow::SolutionText() const { return solutionState_->text(); }
 
 QStringList PlayWindow::HintRows() const
 {
     QStringList rows;
     for (int i = 0; i < hints_->topLevelItemCount(); ++i) {
         QStringList cells;
-        for (int c = 0; c < hints_->columnCount(); ++c) cells << hints_->topLevelItem(i)->text(c);
+        for (int c = 0; c < hints_->columnCount(); ++c)
+            if (!hints_->isColumnHidden(c)) cells << hints_->topLevelItem(i)->text(c);
         rows << cells.join(QLatin1Char('\t'));
     }
     return rows;
@@ -287,243 +415,294 @@ QStringList PlayWindow::HintRows() const
 
 void PlayWindow::SetRows(int rows)
 {
-    rows_ = rows;
     QSettings().setValue(QStringLiteral("rows"), rows);
     for (QAction* size : sizes_->actions()) size->setChecked(size->data().toInt() == rows);
-    NewGame();
+    NewGameOn(rows);
 }
 
-void PlayWindow::NewGame()
+void PlayWindow::NewGame() { NewGameOn(session_.Rows()); }
+
+void PlayWindow::NewGameOn(int rows)
 {
-    choosing_ = true;
-    DropSolution();
-    board_->SetChoosing(true, rows_);
-    Say(tr("Click the hole that starts empty (or move to it with the arrow keys and press Space)."));
-    Changed();
+    session_.NewGame(rows);
+    board_->SetChoosing(true, rows);
+    Changed(tr("Click the hole that starts empty (or move to it with the arrow keys and press Space)."));
 }
 
 void PlayWindow::StartGame(int emptyHole)
 {
-    choosing_ = false;
-    game_ = Game::Opening(rows_, emptyHole);
-    board_->SetChoosing(false, rows_);
-    board_->SetGame(&game_);
-    Say(tr("Hole %1 starts empty. Click a peg, then where it lands.").arg(emptyHole));
-    Changed();
+    if (!session_.Start(emptyHole)) return;
+    board_->SetChoosing(false, session_.Rows());
+    board_->SetGame(&session_.Current());
+    Changed(tr("Hole %1 starts empty. Click a peg, then where it lands; leave one peg to win.").arg(emptyHole));
 }
 
 bool PlayWindow::OpenText(const QString& text, bool onlyRows, QString* why)
 {
-    const std::string utf8 = text.toStdString();
-    Opened opened = play::OpenText(utf8, rows_, onlyRows);
+    Opened opened = play::OpenText(text.toStdString(), session_.Rows(), onlyRows);
     if (!opened.Played) {
         const QString error = QString::fromStdString(opened.Error);
         if (why != nullptr) *why = error;
         Say(tr("Not opened: %1.").arg(error));
         return false;
     }
-    const bool resized = opened.Played->Rows() != rows_;
-    rows_ = opened.Played->Rows();
-    QSettings().setValue(QStringLiteral("rows"), rows_);
-    for (QAction* size : sizes_->actions()) size->setChecked(size->data().toInt() == rows_);
-    choosing_ = false;
-    DropSolution();
-    game_ = std::move(*opened.Played);
-    board_->SetChoosing(false, rows_);
-    board_->SetGame(&game_);
-    Say(resized ? tr("Opened on the board of %1 rows, where it fits.").arg(rows_) : tr("Opened."));
-    Changed();
+    const bool resized = opened.Played->Rows() != session_.Rows();
+    session_.Open(std::move(*opened.Played));
+    QSettings().setValue(QStringLiteral("rows"), session_.Rows());
+    for (QAction* size : sizes_->actions()) size->setChecked(size->data().toInt() == session_.Rows());
+    board_->SetChoosing(false, session_.Rows());
+    board_->SetGame(&session_.Current());
+    Changed(resized ? tr("Opened on the board of %1 rows, where it fits.").arg(session_.Rows()) : tr("Opened."));
     return true;
 }
 
 void PlayWindow::Restart()
 {
-    if (choosing_) return;
-    game_.Restart();
-    Changed();
+    if (session_.Restart()) Changed(tr("Back at the start: Redo plays the game again."));
 }
 
 void PlayWindow::Undo()
 {
-    if (choosing_ || !game_.CanUndo()) return;
-    game_.Undo();
-    Changed();
+    if (session_.Undo()) Changed();
 }
 
 void PlayWindow::Redo()
 {
-    if (choosing_ || !game_.CanRedo()) return;
-    game_.Redo();
-    Changed();
+    if (session_.Redo()) Changed();
 }
 
 void PlayWindow::PlayJump(int from, int to)
 {
-    const Jump* jump = game_.Find(from, to);
-    if (jump == nullptr || !game_.Play(*jump)) return;
+    if (!session_.Play(from, to)) return;
     // The same peg may jump on within the same move.
-    if (!game_.LegalFrom(to).empty()) board_->Pick(to);
+    if (!session_.Current().LegalFrom(to).empty()) board_->Pick(to);
     Changed();
+}
+
+void PlayWindow::NoJumpFrom(int hole)
+{
+    if (session_.Current().Peg(hole))
+        Say(tr("The peg in hole %1 cannot jump now: it needs a peg beside it and an empty hole just beyond.").arg(hole));
+    else
+        Say(tr("Hole %1 is empty: click a peg first, then where it lands.").arg(hole));
 }
 
 void PlayWindow::Copy()
 {
-    if (choosing_) {
+    if (session_.Choosing()) {
         Say(tr("Nothing to copy: pick the hole that starts empty first."));
         return;
     }
-    const QString text = QString::fromStdString(game_.Text());
+    const QString text = QString::fromStdString(session_.Current().Text());
     QApplication::clipboard()->setText(text);
     Say(tr("Copied %1").arg(text));
 }
 
-void PlayWindow::Paste() { OpenText(QApplication::clipboard()->text()); }
+void PlayWindow::Paste()
+{
+    const QMimeData* held = QApplication::clipboard()->mimeData();
+    if (held != nullptr && held->hasImage() && !held->hasText()) {
+        Say(tr("Not opened: the clipboard holds an image, not a position; copy a hole number, a move text, a result line or a picture in o and . instead."));
+        return;
+    }
+    OpenText(QApplication::clipboard()->text());
+}
 
-// Everything that follows from a new position: work and advice for the old
-// one are gone, and live hints ask again.
-void PlayWindow::Changed()
+// Everything that follows from a new position: the work for the old one
+// stops, and live hints ask again.
+void PlayWindow::Changed(const QString& note)
 {
     CancelWork();
-    board_->SetAdvice({});
-    hints_->clear();
-    hintState_->setText(tr("Press H for a hint."));
+    lastCancelled_ = false;
+    note_ = note;
+    if (!session_.HasSolution()) animation_->stop();
     ShowState();
-    if (live_->isChecked() && !choosing_ && !game_.Over()) AskHint();
+    if (live_->isChecked() && !session_.Choosing() && !session_.Current().Over()) AskHint();
 }
 
-// The board, the actions, the status and the solution's controls, as the game stands.
+// The board, the actions and every text, as the session stands now.
 void PlayWindow::ShowState()
 {
-    if (solution_) {
-        // The solution stays while the game follows it from where it was found.
-        const auto made = game_.Made();
-        bool follows = !choosing_ && made.size() >= solutionBase_ && made.size() - solutionBase_ <= solution_->size();
-        for (std::size_t i = solutionBase_; follows && i < made.size(); ++i)
-            follows = made[i].From == (*solution_)[i - solutionBase_].From && made[i].To == (*solution_)[i - solutionBase_].To;
-        if (!follows) DropSolution();
-    }
+    const bool choosing = session_.Choosing();
+    const Game& game = session_.Current();
+    board_->SetAdvice(session_.Hint());
+    board_->SetSteps(session_.StepMade(), session_.StepNext());
+    board_->SetStepping(session_.HasSolution());
     board_->Refresh();
-    undo_->setEnabled(!choosing_ && game_.CanUndo());
-    redo_->setEnabled(!choosing_ && game_.CanRedo());
-    restart_->setEnabled(!choosing_ && game_.CanUndo());
-    hint_->setEnabled(!choosing_);
-    fewest_->setEnabled(!choosing_ && FewestKnown(rows_));
-    UpdateFinishChoices();
-    if (choosing_) {
-        status_->setText(tr("New game on %1 holes").arg(shape::Holes(rows_)));
-    } else {
-        status_->setText(QString::fromStdString(game_.Status()));
-        if (game_.Over()) Say(game_.Pegs() == 1 ? tr("Well played!") : tr("No jump is left. Undo, or start a new game."));
+    undo_->setEnabled(!choosing && game.CanUndo());
+    redo_->setEnabled(!choosing && game.CanRedo());
+    restart_->setEnabled(!choosing && game.CanUndo());
+    fewest_->setEnabled(FewestKnown(session_.Rows()));
+
+    const int holes = shape::Holes(session_.Rows());
+    if (finish_->count() != holes + 1) {
+        finish_->clear();
+        finish_->addItem(tr("any hole"), 0);
+        for (int hole = 1; hole <= holes; ++hole) finish_->addItem(tr("hole %1").arg(hole), hole);
     }
-    if (solution_) {
-        const std::size_t at = game_.JumpsMade() - solutionBase_;
-        solutionState_->setText(tr("Jump %1 of %2.").arg(at).arg(solution_->size()));
-        back_->setEnabled(at > 0);
-        forward_->setEnabled(at < solution_->size());
-        animate_->setEnabled(at < solution_->size() || animation_->isActive());
-        if (at == solution_->size()) animation_->stop();
+
+    status_->setText(choosing ? tr("New game on %1 holes").arg(holes) : QString::fromStdString(game.Status()));
+    switch (session_.Ended()) {
+    case Session::Ending::Won: message_->SetText(tr("Well played! One peg is left.")); break;
+    case Session::Ending::Stuck:
+        message_->SetText(tr("No jump is left, and %1 pegs remain: undo (Ctrl+Z) or start a new game (Ctrl+N).").arg(game.Pegs()));
+        break;
+    case Session::Ending::None: message_->SetText(note_); break;
     }
-    animate_->setText(animation_->isActive() ? tr("Stop") : tr("Play"));
-    board_->SetStepping(solution_.has_value());
+
+    const bool working = Working(Work::Hint) || Working(Work::Solution);
+    progress_->setVisible(working);
+    cancel_->setVisible(working);
+    ShowHint();
+    ShowSolutionState();
 }
 
-void PlayWindow::UpdateFinishChoices()
+void PlayWindow::ShowHint()
 {
-    const int holes = shape::Holes(rows_);
-    if (finish_->count() == holes + 1) return;
-    finish_->clear();
-    finish_->addItem(tr("any hole"), 0);
-    for (int hole = 1; hole <= holes; ++hole) finish_->addItem(tr("hole %1").arg(hole), hole);
+    const std::vector<JumpAdvice>& advice = session_.Hint();
+    hints_->clear();
+    const bool counted = !advice.empty() && advice.front().Counted;
+    for (const JumpAdvice& one : advice) {
+        QStringList cells{JumpText(one.Made), VerdictText(one.Keeps)};
+        if (one.Counted)
+            cells << QString::number(one.Fewest) << Grouped(ToDecimal(one.Games)) << Grouped(ToDecimal(one.OnePegGames));
+        auto* item = new QTreeWidgetItem(cells);
+        for (int c = 2; c < 5; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        hints_->addTopLevelItem(item);
+    }
+    for (int c = 2; c < hints_->columnCount(); ++c) hints_->setColumnHidden(c, !counted);
+    MakeTableFit();
+
+    const Session::Tally tally = session_.HintTally();
+    const int jumps = static_cast<int>(advice.size());
+    const bool working = Working(Work::Hint);
+    // While jumps are being settled one by one the bar counts them; otherwise it only shows that work goes on.
+    if (working && tally.NotKnown > 0) {
+        progress_->setRange(0, jumps);
+        progress_->setValue(jumps - tally.NotKnown);
+    } else if (working || Working(Work::Solution)) {
+        progress_->setRange(0, 0);
+    }
+    QString text;
+    if (session_.Choosing()) {
+        text = tr("Pick the hole that starts empty, then press H for a hint.");
+    } else if (advice.empty()) {
+        if (working) text = tr("Working out every jump from here… %1").arg(workText_);
+        else if (session_.Current().Over()) text = tr("No jump is left.");
+        else text = tr("Press H for a hint.");
+    } else {
+        QStringList parts;
+        if (tally.Keeps > 0) parts << Count(tally.Keeps, tr("1 jump can still end with one peg (✓, solid arrow)"),
+                                            tr("%1 jumps can still end with one peg (✓, solid arrows)"));
+        if (tally.Loses > 0) parts << Count(tally.Loses, tr("1 cannot (✗, dashed arrow)"), tr("%1 cannot (✗, dashed arrows)"));
+        if (tally.NotKnown > 0) parts << Count(tally.NotKnown, tr("1 is not known yet (?, dotted)"), tr("%1 are not known yet (?, dotted)"));
+        text = parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+        if (tally.Keeps == 0 && tally.NotKnown == 0) text = tr("No jump can end with one peg: every game from here leaves two or more.");
+        if (working) text += QLatin1Char(' ') + (counted || tally.NotKnown > 0 ? tr("Still working… %1").arg(workText_)
+                                                                                : tr("Counting the games… %1").arg(workText_));
+        else if (tally.NotKnown > 0) text += QLatin1Char(' ') + (lastCancelled_ ? tr("Cancelled: press H to go on.")
+                                                                                 : tr("The memory limit stopped the search."));
+    }
+    if (!working && lastCancelled_ && advice.empty() && !session_.Choosing()) text = tr("Cancelled. Press H for a hint.");
+    hintState_->setText(text);
+}
+
+void PlayWindow::ShowSolutionState()
+{
+    const bool has = session_.HasSolution();
+    const std::size_t at = session_.SolutionAt();
+    const std::size_t length = session_.SolutionLength();
+    back_->setEnabled(has && at > 0);
+    forward_->setEnabled(has && at < length);
+    if (has && at == length) animation_->stop();
+    animate_->setEnabled(has && (at < length || animation_->isActive()));
+    animate_->setText(animation_->isActive() ? tr("Stop") : tr("Play"));
+
+    QString text;
+    if (Working(Work::Solution)) {
+        text = tr("Looking for a line from here… %1").arg(workText_);
+    } else if (has) {
+        text = tr("%1 in %2.").arg(Count(static_cast<int>(length), tr("1 jump"), tr("%1 jumps")),
+                                   Count(session_.SolutionMoves(), tr("1 move"), tr("%1 moves")));
+        if (at > 0) text += QLatin1Char(' ') + tr("Jump %1 of %2 made: %3 (outlined).").arg(at).arg(length).arg(JumpText(*session_.StepMade()));
+        if (const auto next = session_.StepNext())
+            text += QLatin1Char(' ') + tr("Next: %1 (bold arrow). Step with ◀ and ▶ (or Left and Right), or Play.").arg(JumpText(*next));
+        else text += QLatin1Char(' ') + tr("The solution is played out.");
+    } else if (!session_.Refusal().empty()) {
+        QString why = QString::fromStdString(session_.Refusal());
+        if (!why.isEmpty()) why[0] = why[0].toUpper();
+        text = why + QLatin1Char('.');
+    } else if (lastCancelled_) {
+        text = tr("Cancelled.");
+    }
+    solutionState_->setText(text);
+}
+
+// Widens the panel, and if need be the window within the screen, until every
+// column of the hint table shows whole.
+void PlayWindow::MakeTableFit()
+{
+    const int wanted = hints_->header()->length() + 2 * hints_->frameWidth() + hints_->verticalScrollBar()->sizeHint().width();
+    const int missing = wanted - hints_->width();
+    if (missing <= 0 || !isVisible()) {
+        hints_->setHorizontalScrollBarPolicy(missing <= 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        return;
+    }
+    hints_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* split = static_cast<QSplitter*>(centralWidget());
+    QList<int> sizes = split->sizes();
+    const int boardLeft = sizes[0] - board_->minimumSizeHint().width();
+    const int room = screen()->availableGeometry().width() - frameGeometry().width();
+    const int grow = std::clamp(missing - std::max(0, boardLeft / 2), 0, std::max(0, room));
+    if (grow > 0) resize(width() + grow, height());
+    sizes = split->sizes();
+    const int take = std::min(missing, std::max(0, sizes[0] - board_->minimumSizeHint().width()));
+    split->setSizes({sizes[0] - take, sizes[1] + take});
 }
 
 void PlayWindow::AskHint()
 {
-    if (choosing_) return;
-    if (game_.Over()) {
-        hintState_->setText(tr("No jump is left."));
+    if (session_.Choosing()) {
+        Say(tr("Pick the hole that starts empty first: click it, or move to it with the arrow keys and press Space."));
         return;
     }
-    hintState_->setText(rows_ <= 7 ? tr("Working out every game from here…")
-                                   : tr("Searching for a one-peg finish after each jump (a few seconds at most)…"));
-    Launch<std::vector<JumpAdvice>>(
-        [](int rows, std::uint64_t position, Watch& watch) { return AdviseJumps(rows, position, watch); },
-        [this](std::vector<JumpAdvice> advice) { ShowAdvice(std::move(advice)); });
-}
-
-void PlayWindow::ShowAdvice(std::vector<JumpAdvice> advice)
-{
-    hints_->clear();
-    int keeps = 0;
-    bool unknown = false;
-    for (const JumpAdvice& one : advice) {
-        QStringList cells{JumpText(one.Made), VerdictText(one.Keeps)};
-        if (one.Counted)
-            cells << QString::number(one.Fewest) << QString::fromStdString(ToDecimal(one.Games))
-                  << QString::fromStdString(ToDecimal(one.OnePegGames));
-        hints_->addTopLevelItem(new QTreeWidgetItem(cells));
-        keeps += one.Keeps == Verdict::Keeps ? 1 : 0;
-        unknown = unknown || one.Keeps == Verdict::NotKnown;
+    if (session_.Current().Over() || Working(Work::Hint)) {
+        ShowState();
+        return;
     }
-    for (int c = 2; c < hints_->columnCount(); ++c) hints_->setColumnHidden(c, advice.empty() || !advice.front().Counted);
-    QString state = keeps == 0   ? tr("No jump leaves one peg in the end.")
-                    : keeps == 1 ? tr("1 jump can still end with one peg (green).")
-                                 : tr("%1 jumps can still end with one peg (green).").arg(keeps);
-    if (unknown) state += QLatin1Char(' ') + tr("The search ran out of time on the grey ones.");
-    hintState_->setText(state);
-    Say({});
-    board_->SetAdvice(std::move(advice));
+    using Advice = std::vector<JumpAdvice>;
+    Launch<Advice>(
+        Work::Hint,
+        [](int rows, std::uint64_t position, Watch& watch, const std::function<void(Advice)>& post) {
+            return AdviseJumps(rows, position, watch, [&post](const Advice& partial) { post(partial); });
+        },
+        [this](std::uint64_t ticket, Advice advice, bool last) {
+            if (session_.TakeHint(ticket, std::move(advice), last)) ShowState();
+        });
 }
 
 void PlayWindow::AskSolution(bool fewest)
 {
-    if (choosing_) return;
-    if (fewest && !FewestKnown(rows_)) return;
-    const int finishHole = finish_->currentData().toInt();
-    const std::optional<int> finish = finishHole == 0 ? std::nullopt : std::optional<int>(finishHole);
-    solutionState_->setText(fewest ? tr("Looking for the fewest moves…") : tr("Looking for a solution…"));
-    Launch<LineFound>(
-        [finish, fewest](int rows, std::uint64_t position, Watch& watch) {
-            return SolveFrom(rows, position, finish, fewest, watch);
-        },
-        [this](const LineFound& found) { ShowSolution(found); });
-}
-
-void PlayWindow::ShowSolution(const LineFound& found)
-{
-    Say({});
-    if (found.What != LineFound::Kind::Found) {
-        DropSolution();
-        solutionState_->setText(QString::fromStdString(found.Why));
+    if (session_.Choosing()) {
+        Say(tr("Pick the hole that starts empty first: then Solve finds a game from there that leaves one peg."));
         return;
     }
-    solution_ = found.Jumps;
-    solutionBase_ = game_.JumpsMade();
-    ShowState();
-    const auto count = [](std::size_t n, const QString& one, const QString& many) {
-        return n == 1 ? one : many.arg(n);
-    };
-    solutionState_->setText(tr("%1 in %2. Step with ◀ and ▶ (or the Left and Right keys), or Play.")
-                                .arg(count(found.Jumps.size(), tr("1 jump"), tr("%1 jumps")),
-                                     count(static_cast<std::size_t>(found.Moves), tr("1 move"), tr("%1 moves"))));
-}
-
-void PlayWindow::DropSolution()
-{
-    solution_.reset();
-    animation_->stop();
-    back_->setEnabled(false);
-    forward_->setEnabled(false);
-    animate_->setEnabled(false);
-    board_->SetStepping(false);
+    if (fewest && !FewestKnown(session_.Rows())) return;
+    const int finishHole = finish_->currentData().toInt();
+    const std::optional<int> finish = finishHole == 0 ? std::nullopt : std::optional<int>(finishHole);
+    Launch<LineFound>(
+        Work::Solution,
+        [finish, fewest](int rows, std::uint64_t position, Watch& watch, const std::function<void(LineFound)>&) {
+            return SolveFrom(rows, position, finish, fewest, watch);
+        },
+        [this](std::uint64_t ticket, const LineFound& found, bool) {
+            if (session_.TakeSolution(ticket, found)) ShowState();
+        });
 }
 
 void PlayWindow::Step(int by)
 {
-    if (!solution_) return;
-    const std::size_t at = game_.JumpsMade() - solutionBase_;
-    if (by < 0 && at > 0) game_.Undo();
-    else if (by > 0 && at < solution_->size()) game_.Play((*solution_)[at]);
-    else return;
+    if (!session_.Step(by)) return;
     board_->DropPick();
     Changed();
 }
@@ -531,8 +710,22 @@ void PlayWindow::Step(int by)
 void PlayWindow::ToggleAnimation()
 {
     if (animation_->isActive()) animation_->stop();
-    else if (solution_) animation_->start();
+    else if (session_.HasSolution()) animation_->start();
     ShowState();
+}
+
+void PlayWindow::ShowHowToPlay() { play::ShowHowToPlay(this); }
+
+void PlayWindow::ShowAbout() { play::ShowAbout(this); }
+
+// Esc that the board did not need (no peg picked) stops the work under way.
+void PlayWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && (hinting_ || solving_)) {
+        Cancel();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void PlayWindow::closeEvent(QCloseEvent* event)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Advice.h"
-#include "Game.h"
+#include "Session.h"
 
 #include <QFuture>
 #include <QMainWindow>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
@@ -20,10 +22,12 @@ class QTreeWidget;
 namespace pegmoor::play {
 
 class BoardView;
+class ElidedLabel;
 
 // Pegmoor Play: one game on a triangle of 4 to 10 rows, with undo, hints and
-// solutions. The engines run on worker threads; what they answer for a
-// position no longer on the board is dropped.
+// solutions. Everything it shows is read from the session after each change;
+// the engines run on worker threads, and what they answer for a position no
+// longer on the board is dropped.
 class PlayWindow : public QMainWindow {
     Q_OBJECT
 
@@ -40,21 +44,33 @@ public:
     // Asks the work under way to stop; true when it has stopped within `ms` milliseconds.
     bool StopWork(int ms);
 
-    const Game& CurrentGame() const { return game_; }
+    const Game& CurrentGame() const { return session_.Current(); }
+    const Session& CurrentSession() const { return session_; }
     // Whether a solution is on the board, to be stepped through.
-    bool HasSolution() const { return solution_.has_value(); }
+    bool HasSolution() const { return session_.HasSolution(); }
     BoardView* Board() const { return board_; }
     QString StatusText() const;
+    // The line under the board: a note on the last action, or how the game ended.
+    QString MessageText() const;
+    QString HintText() const;
+    QString SolutionText() const;
     // The rows of the hint table as shown, one line each.
     QStringList HintRows() const;
+    QTreeWidget* HintTable() const { return hints_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum class Work { Hint, Solution };
+
     void BuildActions();
     void BuildPanel();
+    void BuildProgress();
+    void PlaceOnScreen(const QByteArray& saved);
     void NewGame();
+    void NewGameOn(int rows);
     void StartGame(int emptyHole);
     void Restart();
     void Undo();
@@ -62,35 +78,41 @@ private:
     void Copy();
     void Paste();
     void PlayJump(int from, int to);
+    void NoJumpFrom(int hole);
     void AskHint();
     void AskSolution(bool fewest);
     void Step(int by);
     void ToggleAnimation();
-    void Changed();
+    void ShowHowToPlay();
+    void ShowAbout();
+    // After a change of position: the work for the old one stops, `note` is
+    // the new message, and live hints ask again.
+    void Changed(const QString& note = {});
     void ShowState();
-    void ShowAdvice(std::vector<JumpAdvice> advice);
-    void ShowSolution(const LineFound& found);
-    void DropSolution();
-    void ShowProgress(const QString& text);
-    void UpdateFinishChoices();
+    void ShowHint();
+    void ShowSolutionState();
+    void MakeTableFit();
     void Say(const QString& text);
-    template <typename Answer, typename Work, typename Take>
-    void Launch(Work work, Take take);
+    template <typename Answer, typename Run, typename Take>
+    void Launch(Work kind, Run run, Take take);
     void CancelWork();
+    void Cancel();
+    bool Working(Work kind) const;
 
-    Game game_;
-    bool choosing_ = false;
-    int rows_ = 5;
+    Session session_;
     BoardView* board_ = nullptr;
     QTreeWidget* hints_ = nullptr;
     QLabel* hintState_ = nullptr;
     QComboBox* finish_ = nullptr;
     QLabel* solutionState_ = nullptr;
+    QPushButton* solve_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
     QPushButton* animate_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* message_ = nullptr;
+    ElidedLabel* message_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QTimer* animation_ = nullptr;
 
     QAction* undo_ = nullptr;
@@ -102,9 +124,12 @@ private:
     QAction* numbers_ = nullptr;
     QActionGroup* sizes_ = nullptr;
 
+    QString note_;          // what the last action said, until the next change
+    QString workText_;      // the engine's last report on the work under way
+    bool lastCancelled_ = false;
     std::vector<QFuture<void>> work_; // on worker threads, perhaps no longer wanted
-    std::optional<std::vector<Jump>> solution_; // from solutionBase_ jumps into the game
-    std::size_t solutionBase_ = 0;
+    std::optional<std::uint64_t> hinting_; // the ticket a hint is being worked out for
+    std::optional<std::uint64_t> solving_;
 };
 
 } // namespace pegmoor::play

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace pegmoor {
@@ -35,17 +37,30 @@ public:
         if (!anyPeg_) corner_ &= ~target_;
     }
 
+    enum class Tried { Found, Impossible, Open };
+    static constexpr std::uint64_t FirstAllowance = 20000;
+    static std::uint64_t NextAllowance(std::uint64_t allowance) { return allowance + allowance / 2; }
+
     // True when a game is found (its jumps in Path), false when every game was tried.
     bool Run(Mask start)
     {
-        for (std::uint64_t allowance = 20000;; allowance += allowance / 2, ++round_) {
-            nodes_ = 0;
-            allowance_ = allowance;
-            stopped_ = false;
-            path_.clear();
-            if (Explore(start)) return true;
-            if (!stopped_) return false;
+        for (std::uint64_t allowance = FirstAllowance;; allowance = NextAllowance(allowance), ++round_) {
+            if (const Tried tried = Try(start, allowance, round_); tried != Tried::Open) return tried == Tried::Found;
         }
+    }
+
+    // One run from `start` that looks at `allowance` positions at most,
+    // breaking ties in the order of run `round`: Found (its jumps in Path),
+    // Impossible (every game was tried), or Open, when the allowance ran out.
+    Tried Try(Mask start, std::uint64_t allowance, std::uint32_t round)
+    {
+        nodes_ = 0;
+        allowance_ = allowance;
+        round_ = round;
+        stopped_ = false;
+        path_.clear();
+        if (Explore(start)) return Tried::Found;
+        return stopped_ ? Tried::Open : Tried::Impossible;
     }
 
     const std::vector<std::uint8_t>& Path() const { return path_; }
@@ -126,6 +141,18 @@ private:
     bool stopped_ = false;
 };
 
+// Why the cheap proofs say no game from `position` leaves one peg (in
+// `finish` when given), or nothing when they cannot tell.
+template <int Rows>
+std::string QuickRefusal(std::uint64_t position, std::optional<int> finish)
+{
+    if (std::string why = MarksForbid<Rows>(position, finish, "the position"); !why.empty()) return why;
+    if (finish && !Reach<Rows>::MayReach(position, *finish))
+        return "no peg can ever get there: " + Reach<Rows>::Explain(position, *finish);
+    if (const int alone = Reach<Rows>::Stranded(position); alone != 0) return Reach<Rows>::ExplainStranded(position, alone);
+    return {};
+}
+
 } // namespace
 
 template <int Rows>
@@ -133,12 +160,8 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
 {
     const std::string from = "no game from this position leaves ";
     const std::string goal = finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg");
-    if (const std::string why = MarksForbid<Rows>(position, finish, "the position"); !why.empty())
+    if (const std::string why = QuickRefusal<Rows>(position, finish); !why.empty())
         return {Solution::Kind::Impossible, {}, from + goal + ": " + why};
-    if (finish && !Reach<Rows>::MayReach(position, *finish))
-        return {Solution::Kind::Impossible, {}, from + goal + ": no peg can ever get there: " + Reach<Rows>::Explain(position, *finish)};
-    if (const int alone = Reach<Rows>::Stranded(position); alone != 0)
-        return {Solution::Kind::Impossible, {}, from + goal + ": " + Reach<Rows>::ExplainStranded(position, alone)};
 
     const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
     try {
@@ -154,12 +177,69 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
     }
 }
 
+template <int Rows>
+std::vector<Solution::Kind> SettleAll(std::span<const std::uint64_t> positions, MemoryBudget& budget, Progress& progress,
+                                      const std::function<void(std::size_t, Solution::Kind)>& answered)
+{
+    using Tried = typename Search<Rows>::Tried;
+    std::vector<Solution::Kind> answers(positions.size(), Solution::Kind::OutOfMemory);
+    struct Open {
+        std::size_t Index;
+        std::uint64_t Allowance;
+        std::uint32_t Round;
+    };
+    std::vector<Open> open;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (QuickRefusal<Rows>(positions[i], std::nullopt).empty()) {
+            open.push_back({i, Search<Rows>::FirstAllowance, 0});
+        } else {
+            answers[i] = Solution::Kind::Impossible;
+            if (answered) answered(i, answers[i]);
+        }
+    }
+    try {
+        Search<Rows> search(0, true, budget, progress);
+        // Turns of a growing size, round the positions not yet answered.
+        while (!open.empty()) {
+            for (auto turn = open.begin(); turn != open.end();) {
+                const Tried tried = search.Try(positions[turn->Index], turn->Allowance, turn->Round);
+                if (tried == Tried::Open) {
+                    turn->Allowance = Search<Rows>::NextAllowance(turn->Allowance);
+                    ++turn->Round;
+                    ++turn;
+                    continue;
+                }
+                answers[turn->Index] = tried == Tried::Found ? Solution::Kind::Found : Solution::Kind::Impossible;
+                if (answered) answered(turn->Index, answers[turn->Index]);
+                turn = open.erase(turn);
+            }
+        }
+    } catch (const MemoryLimitReached&) {
+        // The positions still open keep OutOfMemory.
+    }
+    return answers;
+}
+
 template Solution SolvePosition<4>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<4>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<5>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<5>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<6>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<6>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<7>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<7>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<8>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<8>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<9>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<9>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<10>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template std::vector<Solution::Kind> SettleAll<10>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
+                                                  const std::function<void(std::size_t, Solution::Kind)>&);
 
 } // namespace pegmoor

@@ -3,7 +3,11 @@
 #include "Budget.h"
 #include "Progress.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -25,5 +29,15 @@ struct Solution {
 template <int Rows>
 Solution SolvePosition(std::uint64_t position, std::optional<int> finish, MemoryBudget& budget,
                        Progress& progress = Silent());
+
+// Whether one peg can be left from each of `positions`, all of one board,
+// answered together: a position from which the search for one has tried
+// every game serves them all, and the positions take turns of a growing
+// size, so that the easy ones are answered first. `answered` is told each
+// answer as it comes. Positions still open when the memory limit is reached
+// are answered OutOfMemory.
+template <int Rows>
+std::vector<Solution::Kind> SettleAll(std::span<const std::uint64_t> positions, MemoryBudget& budget, Progress& progress,
+                                      const std::function<void(std::size_t, Solution::Kind)>& answered = {});
 
 } // namespace pegmoor

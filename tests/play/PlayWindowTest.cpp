@@ -97,9 +97,18 @@ TEST_F(PlayWindowTest, HintArrivesForThePositionOnTheBoard)
     for (const JumpAdvice& one : advice) {
         std::string jump;
         AppendMove(jump, one.Made);
-        expected << QString::fromStdString(jump + "\t" + (one.Keeps == Verdict::Keeps ? "yes" : "no") + "\t" +
-                                           std::to_string(one.Fewest) + "\t" + ToDecimal(one.Games) + "\t" +
-                                           ToDecimal(one.OnePegGames));
+        // Figures grouped in threes, as the C locale's users read them.
+        const auto grouped = [](const std::string& digits) {
+            std::string text;
+            for (std::size_t at = 0; at < digits.size(); ++at) {
+                if (at > 0 && (digits.size() - at) % 3 == 0) text += ',';
+                text += digits[at];
+            }
+            return text;
+        };
+        expected << QString::fromStdString(jump + "\t" + (one.Keeps == Verdict::Keeps ? "✓ yes" : "✗ no") + "\t" +
+                                           std::to_string(one.Fewest) + "\t" + grouped(ToDecimal(one.Games)) + "\t" +
+                                           grouped(ToDecimal(one.OnePegGames)));
     }
     EXPECT_EQ(window.HintRows(), expected);
 }

@@ -10,6 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+
 namespace {
 
 using namespace pegmoor;
@@ -58,5 +62,64 @@ BENCHMARK(BM_PlayHint)
     ->Args({10, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayHint)->Args({7, 1})->Args({7, 23})->Unit(benchmark::kSecond)->Iterations(1);
+
+// The first verdicts of the 28-hole start: the time until every jump is marked yes or no.
+void BM_PlayHintVerdicts7(benchmark::State& state)
+{
+    const Game game = Game::Opening(7, 1);
+    for (auto _ : state) {
+        // The verdicts are complete in the first answer that has no jump left unknown.
+        struct Done {};
+        Watch watch([] { return false; });
+        try {
+            AdviseJumps(7, game.Position(), watch, [](const std::vector<JumpAdvice>& partial) {
+                if (std::none_of(partial.begin(), partial.end(), [](const JumpAdvice& a) { return a.Keeps == Verdict::NotKnown; }))
+                    throw Done{};
+            });
+        } catch (const Done&) {
+        }
+    }
+}
+BENCHMARK(BM_PlayHintVerdicts7)->Unit(benchmark::kMillisecond);
+
+// Hints where a player stands mid-game: `state.range(1)` jumps at random
+// from a start (a seeded line of play), every jump of the position settled.
+// Reports the slowest of the positions tried.
+void BM_PlayHintMidGame(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const int jumps = static_cast<int>(state.range(1));
+    std::mt19937_64 random(2027);
+    std::vector<std::uint64_t> positions;
+    while (positions.size() < 8) {
+        Game game = Game::Opening(rows, static_cast<int>(random() % static_cast<unsigned>(shape::Holes(rows))) + 1);
+        for (int j = 0; j < jumps && !game.Over(); ++j) {
+            const std::vector<Jump> legal = game.Legal();
+            game.Play(legal[random() % legal.size()]);
+        }
+        if (!game.Over()) positions.push_back(game.Position());
+    }
+    double slowest = 0;
+    for (auto _ : state) {
+        for (const std::uint64_t position : positions) {
+            const auto begun = std::chrono::steady_clock::now();
+            Watch watch([] { return false; });
+            const std::vector<JumpAdvice> advice = AdviseJumps(rows, position, watch);
+            slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+            for (const JumpAdvice& one : advice)
+                if (one.Keeps == Verdict::NotKnown) state.SkipWithError("a jump was left unsettled");
+        }
+    }
+    state.counters["slowest_s"] = slowest;
+}
+BENCHMARK(BM_PlayHintMidGame)
+    ->Args({8, 8})
+    ->Args({8, 16})
+    ->Args({9, 10})
+    ->Args({9, 20})
+    ->Args({10, 14})
+    ->Args({10, 24})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace

@@ -313,7 +313,9 @@ TEST(Open, WhatIsNotAPositionIsNamed)
         {std::string(LongestText + 1, 'o'), "too long"},
         {std::string("o/oo\0/ooo", 9), "\\x00"},
         {"\x89PNG\r\n\x1a\n", "\\x89"},
-        {"56", "from 1 to 15"},
+        {"56", "from 1 to 55, not '56'"}, // on no board at all
+        {"99", "from 1 to 55, not '99'"},
+        {"*60W58", "move 1 ('*60W58'): the hole must be a number from 1 to 55, not '60'"},
         {"0", "from 1 to 15"},
         {"-3", "from 1 to 15"},
         {"*3W1*3W1", "move 2"},
@@ -331,6 +333,42 @@ TEST(Open, WhatIsNotAPositionIsNamed)
         EXPECT_NE(opened.Error.find(c.says), std::string::npos) << c.text << " -> " << opened.Error;
         // Messages quote what they show: no raw control byte reaches a label or a terminal.
         for (const char ch : opened.Error) EXPECT_TRUE(ch == '\t' || static_cast<unsigned char>(ch) >= 0x20) << opened.Error;
+    }
+}
+
+// On the board asked for, a hole beyond it is named as such; a row of
+// pegmoor-solve's tables opens as the line it holds.
+TEST(Open, HolesBeyondTheBoardAndRowsOfTables)
+{
+    struct Case {
+        std::string text;
+        int rows;
+        bool onlyRows;
+        std::string says;         // the refusal, or empty when it opens
+        std::size_t jumps = 0;    // when it opens: the jumps it holds
+    };
+    const std::vector<Case> cases{
+        {"*18SW9", 5, true, "move 1 ('*18SW9'): the hole must be a number from 1 to 15, not '18'"},
+        {"[1]*3W1*21SW12", 5, true, "move 2 ('*21SW12'): the hole must be a number from 1 to 15, not '21'"},
+        {"18", 5, true, "the hole must be a number from 1 to 15, not '18'"},
+        {"*18SW9", 5, false, "", 1},
+        // Rows that pegmoor-solve --rows 6 --fewest 9 and --shortest print.
+        {"2\t9\t[1]*18SW9*21SE18*15NW20*6NW15*3NE14*16NE21*21SE18*18SE11*7NE16*16E18*18SW9*1E3*3NE14*14W12*12SE3*4NE15*15SE6*6W4*4W2",
+         6, true, "", 19},
+        {"2\t2\t9\t[1]*4W2*1E3*13SE4*4W2*18SW9*21SE18*6W4*12SE3*3E5*19SW12*12SW1*1E3*15NW20*20SW13*13SE4*4NE15*15SE6*6W4*4W2\n",
+         5, false, "", 19}, // on the board it fits
+        {"*3W1\t2\t284315\t14880", 5, true, "", 1},                       // --hint
+        {"finish\tmoves\tline", 5, false, "'f' at character"},            // a header is no position
+    };
+    for (const Case& c : cases) {
+        const Opened opened = OpenText(c.text, c.rows, c.onlyRows);
+        if (c.says.empty()) {
+            ASSERT_TRUE(opened.Played) << c.text << ": " << opened.Error;
+            EXPECT_EQ(opened.Played->JumpsMade(), c.jumps) << c.text;
+        } else {
+            EXPECT_FALSE(opened.Played) << c.text;
+            EXPECT_NE(opened.Error.find(c.says), std::string::npos) << c.text << " -> " << opened.Error;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Solve.h"
 
+#include "Canonical.h"
 #include "Chains.h"
 #include "Classes.h"
 #include "PositionTable.h"
@@ -9,7 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <span>
 #include <vector>
@@ -31,8 +37,13 @@ public:
     using Mask = std::uint64_t;
     using Table = JumpTable<Rows>;
 
-    Search(Mask target, bool anyPeg, MemoryBudget& budget, Progress& progress)
-        : target_(target), anyPeg_(anyPeg), failed_(budget), budget_(budget), progress_(progress)
+    // `settling` where only whether a game exists matters: the search then
+    // records the positions it found dead, and those on the games it found,
+    // by their least image, and stops at once where it meets one of the
+    // latter again, so that its path is no longer a whole game.
+    Search(Mask target, bool anyPeg, MemoryBudget& budget, Progress& progress, bool settling = false)
+        : target_(target), anyPeg_(anyPeg), symmetric_(settling && anyPeg), failed_(budget), alive_(budget), budget_(budget),
+          progress_(progress)
     {
         if (!anyPeg_) corner_ &= ~target_;
     }
@@ -93,7 +104,11 @@ private:
     bool Explore(Mask board, Mask changed = 0)
     {
         if (Done(board)) return true;
-        if (std::has_single_bit(board) || failed_.Find(board).Key != nullptr || Hopeless(board, changed)) return false;
+        if (std::has_single_bit(board)) return false;
+        // Settling, a dead position is recorded as its least image: one proof serves all six.
+        const Mask key = symmetric_ ? Canonical<Rows>::Least(board).first : board;
+        if (symmetric_ && alive_.Find(key).Key != nullptr) return true;
+        if (failed_.Find(key).Key != nullptr || Hopeless(board, changed)) return false;
         if (++nodes_ > allowance_) {
             stopped_ = true;
             return false;
@@ -106,31 +121,43 @@ private:
                                                 seen_ >= (std::uint64_t{1} << 22) ? "no game found yet; this one may take long" : ""});
         }
 
-        std::array<std::pair<int, std::uint8_t>, Table::Count> moves{};
+        // Best first; among equals, in the table's order. An insertion sort
+        // keeps that order as a stable sort does, with no buffer to allocate.
+        struct Move {
+            int Score;
+            std::uint8_t Index;
+        };
+        std::array<Move, Table::Count> moves; // only the first `count` are written
         std::size_t count = 0;
         for (std::size_t j = 0; j < Table::All.size(); ++j) {
             const Jump& jump = Table::All[j];
             if (!jump.Legal(board)) continue;
-            moves[count++] = {Score(board ^ jump.template Flip<Mask>(), j), static_cast<std::uint8_t>(j)};
+            const Move move{Score(board ^ jump.template Flip<Mask>(), j), static_cast<std::uint8_t>(j)};
+            std::size_t at = count++;
+            for (; at > 0 && moves[at - 1].Score > move.Score; --at) moves[at] = moves[at - 1];
+            moves[at] = move;
         }
-        std::stable_sort(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(count),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t m = 0; m < count; ++m) {
-            path_.push_back(moves[m].second);
-            const Mask flip = Chains<Rows>::Flip(moves[m].second);
-            if (Explore(board ^ flip, flip)) return true;
+            path_.push_back(moves[m].Index);
+            const Mask flip = Chains<Rows>::Flip(moves[m].Index);
+            if (Explore(board ^ flip, flip)) {
+                if (symmetric_) alive_.Insert(key, 0);
+                return true;
+            }
             path_.pop_back();
             if (stopped_) return false;
         }
-        failed_.Insert(board, 0); // every game from here was tried
+        failed_.Insert(key, 0); // every game from here was tried
         return false;
     }
 
     Mask target_;
     bool anyPeg_;
+    bool symmetric_;
     Mask edge_ = Geometry<Rows>::Sides;
     Mask corner_ = Geometry<Rows>::Corners;
     PositionTable<> failed_;
+    PositionTable<> alive_;
     MemoryBudget& budget_;
     Progress& progress_;
     std::vector<std::uint8_t> path_;
@@ -177,46 +204,95 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
     }
 }
 
+namespace {
+
+// Passes a worker's reports on, one at a time, and ends the worker once
+// another has failed.
+class Relay : public Progress {
+public:
+    struct Quit {};
+
+    Relay(Progress& inner, std::mutex& lock, const std::atomic<bool>& quit) : inner_(inner), lock_(lock), quit_(quit) {}
+
+    void Report(const ProgressReport& report) override
+    {
+        if (quit_.load()) throw Quit{};
+        const std::lock_guard hold(lock_);
+        inner_.Report(report);
+    }
+
+private:
+    Progress& inner_;
+    std::mutex& lock_;
+    const std::atomic<bool>& quit_;
+};
+
+} // namespace
+
 template <int Rows>
 std::vector<Solution::Kind> SettleAll(std::span<const std::uint64_t> positions, MemoryBudget& budget, Progress& progress,
                                       const std::function<void(std::size_t, Solution::Kind)>& answered)
 {
     using Tried = typename Search<Rows>::Tried;
     std::vector<Solution::Kind> answers(positions.size(), Solution::Kind::OutOfMemory);
-    struct Open {
+    struct Turn {
         std::size_t Index;
         std::uint64_t Allowance;
         std::uint32_t Round;
     };
-    std::vector<Open> open;
+    std::deque<Turn> turns;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (QuickRefusal<Rows>(positions[i], std::nullopt).empty()) {
-            open.push_back({i, Search<Rows>::FirstAllowance, 0});
+            turns.push_back({i, Search<Rows>::FirstAllowance, 0});
         } else {
             answers[i] = Solution::Kind::Impossible;
             if (answered) answered(i, answers[i]);
         }
     }
-    try {
-        Search<Rows> search(0, true, budget, progress);
-        // Turns of a growing size, round the positions not yet answered.
-        while (!open.empty()) {
-            for (auto turn = open.begin(); turn != open.end();) {
-                const Tried tried = search.Try(positions[turn->Index], turn->Allowance, turn->Round);
+
+    // Each worker takes the next turn, of a growing size, round the
+    // positions not yet answered; each has a search and a record of its own.
+    std::mutex lock;
+    std::atomic<bool> quit{false};
+    std::exception_ptr failure;
+    const auto Work = [&] {
+        Relay relay(progress, lock, quit);
+        try {
+            Search<Rows> search(0, true, budget, relay, true);
+            for (;;) {
+                Turn turn{};
+                {
+                    const std::lock_guard hold(lock);
+                    if (turns.empty() || quit.load()) return;
+                    turn = turns.front();
+                    turns.pop_front();
+                }
+                const Tried tried = search.Try(positions[turn.Index], turn.Allowance, turn.Round);
+                const std::lock_guard hold(lock);
                 if (tried == Tried::Open) {
-                    turn->Allowance = Search<Rows>::NextAllowance(turn->Allowance);
-                    ++turn->Round;
-                    ++turn;
+                    turns.push_back({turn.Index, Search<Rows>::NextAllowance(turn.Allowance), turn.Round + 1});
                     continue;
                 }
-                answers[turn->Index] = tried == Tried::Found ? Solution::Kind::Found : Solution::Kind::Impossible;
-                if (answered) answered(turn->Index, answers[turn->Index]);
-                turn = open.erase(turn);
+                answers[turn.Index] = tried == Tried::Found ? Solution::Kind::Found : Solution::Kind::Impossible;
+                if (answered) answered(turn.Index, answers[turn.Index]);
             }
+        } catch (const Relay::Quit&) {
+        } catch (const MemoryLimitReached&) {
+            // The positions still open keep OutOfMemory.
+            quit.store(true);
+        } catch (...) {
+            const std::lock_guard hold(lock);
+            if (!failure) failure = std::current_exception();
+            quit.store(true);
         }
-    } catch (const MemoryLimitReached&) {
-        // The positions still open keep OutOfMemory.
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned more = 1; more < std::min<std::size_t>(cores, turns.size()); ++more) helpers.emplace_back(Work);
+        Work();
     }
+    if (failure) std::rethrow_exception(failure);
     return answers;
 }
 

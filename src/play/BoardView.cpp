@@ -37,20 +37,43 @@ QColor Mixed(const QColor& a, const QColor& b, double share)
 // The board's face: the palette's button colour.
 QColor BoardFace(const QPalette& palette) { return palette.color(QPalette::Button); }
 
+// Contrast as the accessibility guidelines measure it, from 1 to 21.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto Luminance = [](const QColor& c) {
+        const auto Linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+    };
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `colour`, taken towards black or white (whichever the face stands further
+// from) until it stands out from `face` by 3:1 with a little to spare.
+QColor Readable(const QColor& colour, const QColor& face)
+{
+    const QColor end = Contrast(Qt::black, face) >= Contrast(Qt::white, face) ? QColor(Qt::black) : QColor(Qt::white);
+    QColor readable = colour;
+    for (int step = 1; step <= 10 && Contrast(readable, face) < 3.2; ++step) readable = Mixed(colour, end, step / 10.0);
+    return readable;
+}
+
 } // namespace
 
-// Colours that stand out from the board's face by 3:1 or more, darker on a
-// light board and lighter on a dark one; the arrows' shapes tell them apart
-// as well, for those who do not see the colours.
+// Green and red that stand out from the board's face by 3:1 or more, darker
+// on a light board and lighter on a dark one; the arrows' shapes tell them
+// apart as well, for those who do not see the colours.
 QColor BoardView::VerdictColour(Verdict verdict, const QPalette& palette)
 {
-    const bool light = BoardFace(palette).lightnessF() >= 0.5;
+    const QColor face = BoardFace(palette);
+    const bool light = face.lightnessF() >= 0.5;
     switch (verdict) {
-    case Verdict::Keeps: return light ? QColor(0x17, 0x6f, 0x30) : QColor(0x5c, 0xe0, 0x8a);
-    case Verdict::Loses: return light ? QColor(0xb4, 0x23, 0x18) : QColor(0xff, 0x8a, 0x80);
+    case Verdict::Keeps: return Readable(light ? QColor(0x17, 0x6f, 0x30) : QColor(0x5c, 0xe0, 0x8a), face);
+    case Verdict::Loses: return Readable(light ? QColor(0xb4, 0x23, 0x18) : QColor(0xff, 0x8a, 0x80), face);
     case Verdict::NotKnown: break;
     }
-    return Mixed(BoardFace(palette), palette.color(QPalette::ButtonText), 0.75);
+    return Readable(Mixed(face, palette.color(QPalette::ButtonText), 0.75), face);
 }
 
 namespace {

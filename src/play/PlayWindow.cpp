@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -298,7 +299,12 @@ void PlayWindow::PlaceOnScreen(const QByteArray& saved)
 {
     const QRect room = screen()->availableGeometry();
     if (saved.isEmpty() || !restoreGeometry(saved)) resize(std::max(980, sizeHint().width()), std::max(620, sizeHint().height()));
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // Before the window is first shown its frame is not known: leave room for a title bar and borders.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty()) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2 + 4;
+        frame = QSize(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+    }
     const QSize most = room.size() - frame;
     resize(std::min(width(), most.width()), std::min(height(), most.height()));
     QRect placed = frameGeometry();
@@ -649,14 +655,17 @@ void PlayWindow::MakeTableFit()
         return;
     }
     hints_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The board gives up room down to two fifths of the window, then the window grows as far as the screen lets it.
     auto* split = static_cast<QSplitter*>(centralWidget());
-    QList<int> sizes = split->sizes();
-    const int boardLeft = sizes[0] - board_->minimumSizeHint().width();
+    const auto Spare = [&] {
+        const QList<int> sizes = split->sizes();
+        return std::max(0, sizes[0] - std::max(board_->minimumSizeHint().width(), (sizes[0] + sizes[1]) * 2 / 5));
+    };
     const int room = screen()->availableGeometry().width() - frameGeometry().width();
-    const int grow = std::clamp(missing - std::max(0, boardLeft / 2), 0, std::max(0, room));
+    const int grow = std::clamp(missing - Spare(), 0, std::max(0, room));
     if (grow > 0) resize(width() + grow, height());
-    sizes = split->sizes();
-    const int take = std::min(missing, std::max(0, sizes[0] - board_->minimumSizeHint().width()));
+    const QList<int> sizes = split->sizes();
+    const int take = std::min(missing, Spare());
     split->setSizes({sizes[0] - take, sizes[1] + take});
 }
 

@@ -9,7 +9,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +247,151 @@ TEST_F(PlayWindowTest, SolutionStepsForwardAndBack)
     for (int i = 0; i < 30; ++i) Key(Qt::Key_Right);
     EXPECT_EQ(window.CurrentGame().Pegs(), 1);
     EXPECT_TRUE(window.CurrentGame().Over());
+}
+
+
+// Everything a screen reader can read of a widget: the names and values of
+// it and of everything in it, one line each.
+QStringList ReadAloud(QWidget* widget)
+{
+    QStringList texts;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
+        if (node == nullptr || depth > 30 || node->state().invisible) return;
+        for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Value}) {
+            const QString text = node->text(kind);
+            if (!text.isEmpty()) texts << text;
+        }
+        for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(widget), 0);
+    return texts;
+}
+
+// After a solution is found and stepped, each change of position leaves no
+// word of it that is no longer true; nor of a hint; nor of a won game.
+TEST_F(PlayWindowTest, NothingSaidOfAnEarlierPositionStays)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases{
+        {"a paste",
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("*3W1"));
+             Key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"a jump off the line",
+         [this] {
+             const auto next = window.CurrentSession().StepNext();
+             for (const Jump& jump : window.CurrentGame().Legal())
+                 if (jump.From != next->From || jump.To != next->To) {
+                     emit window.Board()->JumpChosen(jump.From, jump.To);
+                     return;
+                 }
+         }},
+        {"F5", [this] { Key(Qt::Key_F5); }},
+        {"a new size", [this] { window.SetRows(6); }},
+        {"a new game", [this] { Key(Qt::Key_N, Qt::ControlModifier); }},
+    };
+    for (const Case& c : cases) {
+        window.SetRows(5);
+        ASSERT_TRUE(window.OpenText(QStringLiteral("1")));
+        Key(Qt::Key_S);
+        QTRY_VERIFY_WITH_TIMEOUT(window.HasSolution(), 10000);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_H);
+        QTRY_VERIFY_WITH_TIMEOUT(window.CurrentSession().HintSettled(), 10000);
+        const QString before = ReadAloud(&window).join(QLatin1Char('\n'));
+        ASSERT_TRUE(before.contains(QStringLiteral("Jump 2 of 13"))) << before.toStdString();
+        ASSERT_TRUE(before.contains(QStringLiteral("can still end with one peg"))) << before.toStdString();
+        c.make();
+        const QString after = ReadAloud(&window).join(QLatin1Char('\n'));
+        for (const QString& stale : {QStringLiteral("Jump 2 of"), QStringLiteral(" of 13"), QStringLiteral("can still end"),
+                                     QStringLiteral("✓ yes"), QStringLiteral("Next:")})
+            EXPECT_FALSE(after.contains(stale)) << c.change << ": still says " << stale.toStdString();
+    }
+
+    // A won game, then Ctrl+Z: nothing says it is won.
+    ASSERT_TRUE(window.OpenText(QStringLiteral("1")));
+    Key(Qt::Key_S);
+    QTRY_VERIFY_WITH_TIMEOUT(window.HasSolution(), 10000);
+    for (int i = 0; i < 13; ++i) Key(Qt::Key_Right);
+    ASSERT_EQ(window.CurrentGame().Pegs(), 1);
+    EXPECT_TRUE(ReadAloud(&window).join(QLatin1Char('\n')).contains(QStringLiteral("Well played")));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    const QString undone = ReadAloud(&window).join(QLatin1Char('\n'));
+    EXPECT_FALSE(undone.contains(QStringLiteral("Well played"))) << undone.toStdString();
+    EXPECT_FALSE(undone.contains(QStringLiteral("Solved"))) << undone.toStdString();
+}
+
+// Each refusal says what is wrong; Solve before a start hole says what to do first.
+TEST_F(PlayWindowTest, RefusalsNameTheProblem)
+{
+    window.SetRows(5);
+    Key(Qt::Key_S);
+    EXPECT_TRUE(window.MessageText().contains(QStringLiteral("Pick the hole that starts empty first")));
+    EXPECT_FALSE(window.Busy());
+
+    ASSERT_TRUE(window.OpenText(QStringLiteral("1")));
+    // The peg in hole 15 has no jump at the start.
+    QTest::mouseClick(window.Board(), Qt::LeftButton, {}, window.Board()->HoleRect(15).center().toPoint());
+    EXPECT_TRUE(window.MessageText().contains(QStringLiteral("hole 15 cannot jump"))) << window.MessageText().toStdString();
+
+    QApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(window.MessageText().contains(QStringLiteral("an image"))) << window.MessageText().toStdString();
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(window.MessageText().contains(QStringLiteral("from 1 to 55, not '99'"))) << window.MessageText().toStdString();
+    EXPECT_EQ(window.CurrentGame().Rows(), 5);
+}
+
+// At the window's first size every column of a hint shows whole, on 15 and 21 holes.
+TEST_F(PlayWindowTest, TheHintTableFitsAtTheFirstSize)
+{
+    for (const auto& [rows, hole] : {std::pair{5, 1}, std::pair{6, 9}, std::pair{6, 1}}) {
+        window.SetRows(rows);
+        ASSERT_TRUE(window.OpenText(QString::number(hole)));
+        Key(Qt::Key_H);
+        QTRY_VERIFY_WITH_TIMEOUT(window.CurrentSession().HintSettled(), 10000);
+        QTreeWidget* table = window.HintTable();
+        QHeaderView* header = table->header();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), table->viewport()->width())
+                << rows << " rows, column " << c;
+            for (int r = 0; r < table->topLevelItemCount(); ++r) {
+                const QString cell = table->topLevelItem(r)->text(c);
+                EXPECT_LE(table->fontMetrics().horizontalAdvance(cell), header->sectionSize(c)) << cell.toStdString();
+            }
+        }
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << rows << " rows";
+    }
+}
+
+// The marks stand out from the board by 3:1 at the least, on light and dark boards alike.
+TEST(BoardMarks, ContrastWithTheBoard)
+{
+    const auto Luminance = [](const QColor& c) {
+        const auto Linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+    };
+    const auto Contrast = [&](const QColor& a, const QColor& b) {
+        const double la = Luminance(a);
+        const double lb = Luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(Qt::white), QColor(0xd4, 0xd0, 0xc8), QColor(0x31, 0x36, 0x3b),
+                               QColor(0x45, 0x45, 0x45), QColor(Qt::black), QColor(0x80, 0x80, 0x80)}) {
+        QPalette palette;
+        palette.setColor(QPalette::Button, face);
+        palette.setColor(QPalette::ButtonText, face.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white));
+        for (const Verdict verdict : {Verdict::Keeps, Verdict::Loses, Verdict::NotKnown})
+            EXPECT_GE(Contrast(BoardView::VerdictColour(verdict, palette), face), 3.0)
+                << face.name().toStdString() << ", verdict " << static_cast<int>(verdict);
+    }
 }
 
 } // namespace

@@ -33,7 +33,8 @@ constexpr std::string_view Usage =
     "\n"
     "In the window: click a peg, then where it lands (or use the arrow keys and Space).\n"
     "Ctrl+Z undoes, Ctrl+Shift+Z redoes, H asks for a hint, S for a solution from here,\n"
-    "Ctrl+C copies the game as a line that pegmoor-solve --show replays, Ctrl+V opens one.\n";
+    "Ctrl+C copies the game as a line that pegmoor-solve --show replays, Ctrl+V opens one.\n"
+    "F1 tells the rules, the keys and what the hints mean.\n";
 
 
 struct Arguments {

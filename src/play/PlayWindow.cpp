@@ -608,6 +608,8 @@ void PlayWindow::ShowHint()
                                                                                 : tr("Counting the games… %1").arg(workText_));
         else if (tally.NotKnown > 0) text += QLatin1Char(' ') + (lastCancelled_ ? tr("Cancelled: press H to go on.")
                                                                                  : tr("The memory limit stopped the search."));
+        else if (lastCancelled_ && !counted && FewestKnown(session_.Rows()))
+            text += QLatin1Char(' ') + tr("Cancelled before the games were counted: press H to count them.");
     }
     if (!working && lastCancelled_ && advice.empty() && !session_.Choosing()) text = tr("Cancelled. Press H for a hint.");
     hintState_->setText(text);

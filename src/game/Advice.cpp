@@ -66,7 +66,7 @@ std::vector<JumpAdvice> AdviseJumps(int rows, std::uint64_t position, Watch& wat
         if constexpr (Rows < MostExhaustiveRows) return Counted<Rows>(position, watch);
         else if constexpr (Rows == MostExhaustiveRows) {
             // Counting every game of 28 holes takes seconds: the verdicts come first.
-            if (partial) partial(Searched<Rows>(position, watch, partial));
+            if (partial) Searched<Rows>(position, watch, partial);
             return Counted<Rows>(position, watch);
         } else {
             return Searched<Rows>(position, watch, partial);

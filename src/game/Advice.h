@@ -13,7 +13,8 @@
 // What the engines tell a player about a position: which jumps keep a
 // one-peg finish possible, and a line to play from here. Up to 7 rows the
 // answers are exact, from every position the game can reach; on larger
-// boards they come from the search for one solution, within a time limit.
+// boards they come from the search for one solution, which works until every
+// jump is settled or it is cancelled.
 
 namespace pegmoor::play {
 

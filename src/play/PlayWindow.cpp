@@ -325,7 +325,7 @@ void PlayWindow::CancelWork()
     for (QFuture<void>& work : work_) work.cancel();
     hinting_.reset();
     solving_.reset();
-    workText_.clear();
+    workText_ = {};
 }
 
 bool PlayWindow::StopWork(int ms)
@@ -363,11 +363,11 @@ void PlayWindow::Launch(Work kind, Run run, Take take)
     const std::uint64_t ticket = session_.Ticket();
     (kind == Work::Hint ? hinting_ : solving_) = ticket;
     lastCancelled_ = false;
-    workText_.clear();
+    WorkText(kind).clear();
     auto* watcher = new QFutureWatcher<Answer>(this);
-    connect(watcher, &QFutureWatcher<Answer>::progressTextChanged, this, [this, ticket](const QString& text) {
+    connect(watcher, &QFutureWatcher<Answer>::progressTextChanged, this, [this, ticket, kind](const QString& text) {
         if (ticket != session_.Ticket()) return;
-        workText_ = text;
+        WorkText(kind) = text;
         ShowState();
     });
     connect(watcher, &QFutureWatcher<Answer>::resultReadyAt, this, [this, watcher, ticket, take](int at) {
@@ -378,7 +378,7 @@ void PlayWindow::Launch(Work kind, Run run, Take take)
         std::optional<std::uint64_t>& running = kind == Work::Hint ? hinting_ : solving_;
         if (running != ticket) return; // cancelled, or the position has changed since
         running.reset();
-        workText_.clear();
+        WorkText(kind).clear();
         if (!watcher->isCanceled() && watcher->future().resultCount() > 0)
             take(ticket, watcher->future().resultAt(watcher->future().resultCount() - 1), true);
         ShowState();
@@ -593,7 +593,7 @@ void PlayWindow::ShowHint()
     if (session_.Choosing()) {
         text = tr("Pick the hole that starts empty, then press H for a hint.");
     } else if (advice.empty()) {
-        if (working) text = tr("Working out every jump from here… %1").arg(workText_);
+        if (working) text = tr("Working out every jump from here… %1").arg(WorkText(Work::Hint));
         else if (session_.Current().Over()) text = tr("No jump is left.");
         else text = tr("Press H for a hint.");
     } else {
@@ -604,8 +604,8 @@ void PlayWindow::ShowHint()
         if (tally.NotKnown > 0) parts << Count(tally.NotKnown, tr("1 is not known yet (?, dotted)"), tr("%1 are not known yet (?, dotted)"));
         text = parts.join(QStringLiteral("; ")) + QLatin1Char('.');
         if (tally.Keeps == 0 && tally.NotKnown == 0) text = tr("No jump can end with one peg: every game from here leaves two or more.");
-        if (working) text += QLatin1Char(' ') + (counted || tally.NotKnown > 0 ? tr("Still working… %1").arg(workText_)
-                                                                                : tr("Counting the games… %1").arg(workText_));
+        if (working) text += QLatin1Char(' ') + (counted || tally.NotKnown > 0 ? tr("Still working… %1").arg(WorkText(Work::Hint))
+                                                                                : tr("Counting the games… %1").arg(WorkText(Work::Hint)));
         else if (tally.NotKnown > 0) text += QLatin1Char(' ') + (lastCancelled_ ? tr("Cancelled: press H to go on.")
                                                                                  : tr("The memory limit stopped the search."));
         else if (lastCancelled_ && !counted && FewestKnown(session_.Rows()))
@@ -628,7 +628,7 @@ void PlayWindow::ShowSolutionState()
 
     QString text;
     if (Working(Work::Solution)) {
-        text = tr("Looking for a line from here… %1").arg(workText_);
+        text = tr("Looking for a line from here… %1").arg(WorkText(Work::Solution));
     } else if (has) {
         text = tr("%1 in %2.").arg(Count(static_cast<int>(length), tr("1 jump"), tr("%1 jumps")),
                                    Count(session_.SolutionMoves(), tr("1 move"), tr("%1 moves")));

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -125,7 +126,8 @@ private:
     QActionGroup* sizes_ = nullptr;
 
     QString note_;          // what the last action said, until the next change
-    QString workText_;      // the engine's last report on the work under way
+    std::array<QString, 2> workText_; // the engine's last report on each kind of work under way
+    QString& WorkText(Work kind) { return workText_[kind == Work::Hint ? 0 : 1]; }
     bool lastCancelled_ = false;
     std::vector<QFuture<void>> work_; // on worker threads, perhaps no longer wanted
     std::optional<std::uint64_t> hinting_; // the ticket a hint is being worked out for

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
-#include <vector>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 // One game that leaves a single peg, on a board of any size.
 
@@ -31,11 +31,12 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
                        Progress& progress = Silent());
 
 // Whether one peg can be left from each of `positions`, all of one board,
-// answered together: a position from which the search for one has tried
-// every game serves them all, and the positions take turns of a growing
-// size, so that the easy ones are answered first. `answered` is told each
-// answer as it comes. Positions still open when the memory limit is reached
-// are answered OutOfMemory.
+// answered together by a worker on each core: what a worker's search learns
+// from one position (where every game was tried and failed, and where one
+// was found) serves it for the others, and the positions take turns of a
+// growing size, so that the easy ones are answered first. `answered` is
+// told each answer as it comes, one at a time. Positions still open when the
+// memory limit is reached are answered OutOfMemory.
 template <int Rows>
 std::vector<Solution::Kind> SettleAll(std::span<const std::uint64_t> positions, MemoryBudget& budget, Progress& progress,
                                       const std::function<void(std::size_t, Solution::Kind)>& answered = {});

@@ -652,11 +652,7 @@ void PlayWindow::MakeTableFit()
 {
     const int wanted = hints_->header()->length() + 2 * hints_->frameWidth() + hints_->verticalScrollBar()->sizeHint().width();
     const int missing = wanted - hints_->width();
-    if (missing <= 0 || !isVisible()) {
-        hints_->setHorizontalScrollBarPolicy(missing <= 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-        return;
-    }
-    hints_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (missing <= 0 || !isVisible()) return;
     // The board gives up room down to two fifths of the window, then the window grows as far as the screen lets it.
     auto* split = static_cast<QSplitter*>(centralWidget());
     const auto Spare = [&] {

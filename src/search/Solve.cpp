@@ -1,9 +1,8 @@
 #include "Solve.h"
 
-#include "Canonical.h"
 #include "Chains.h"
 #include "Classes.h"
-#include "PositionTable.h"
+#include "SolveRecord.h"
 #include "Reach.h"
 #include "ResultLine.h"
 #include "Stop.h"
@@ -12,7 +11,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <deque>
+#include <memory>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -31,22 +30,24 @@ namespace {
 // takes varies wildly with small changes of the order, so it runs with a
 // budget of positions that grows from run to run, each run breaking ties in
 // the order another way, until one finds a game or one has tried them all.
-template <int Rows>
+template <int Rows, typename Record>
 class Search {
 public:
     using Mask = std::uint64_t;
     using Table = JumpTable<Rows>;
 
     // `settling` where only whether a game exists matters: the search then
-    // records the positions it found dead, and those on the games it found,
-    // by their least image, and stops at once where it meets one of the
-    // latter again, so that its path is no longer a whole game.
-    Search(Mask target, bool anyPeg, MemoryBudget& budget, Progress& progress, bool settling = false)
-        : target_(target), anyPeg_(anyPeg), symmetric_(settling && anyPeg), failed_(budget), alive_(budget), budget_(budget),
-          progress_(progress)
+    // records the positions on the games it finds as well as the dead ones,
+    // and stops at once where it meets one of the former again, so that its
+    // path is no longer a whole game.
+    Search(Mask target, bool anyPeg, Record& record, MemoryBudget& budget, Progress& progress, bool settling = false)
+        : target_(target), anyPeg_(anyPeg), settling_(settling && anyPeg), record_(record), budget_(budget), progress_(progress)
     {
         if (!anyPeg_) corner_ &= ~target_;
     }
+
+    // A run of Try stops, Open, soon after `abandon` is set (by another thread).
+    void AbandonWhen(const std::atomic<bool>* abandon) { abandon_ = abandon; }
 
     enum class Tried { Found, Impossible, Open };
     static constexpr std::uint64_t FirstAllowance = 20000;
@@ -105,16 +106,19 @@ private:
     {
         if (Done(board)) return true;
         if (std::has_single_bit(board)) return false;
-        // Settling, a dead position is recorded as its least image: one proof serves all six.
-        const Mask key = symmetric_ ? Canonical<Rows>::Least(board).first : board;
-        if (symmetric_ && alive_.Find(key).Key != nullptr) return true;
-        if (failed_.Find(key).Key != nullptr || Hopeless(board, changed)) return false;
+        const Known known = record_.Find(board);
+        if (known == Known::Alive) return true;
+        if (known == Known::Dead || Hopeless(board, changed)) return false;
         if (++nodes_ > allowance_) {
             stopped_ = true;
             return false;
         }
         if ((++seen_ & 0xFFFF) == 0) {
             stop::Check();
+            if (abandon_ != nullptr && abandon_->load(std::memory_order_relaxed)) {
+                stopped_ = true;
+                return false;
+            }
             // Past a few million positions the search may be one that can take long: say so.
             if ((seen_ & 0xFFFFF) == 0)
                 progress_.Report(ProgressReport{"a solution", static_cast<int>(path_.size()), seen_, budget_.Used(),
@@ -141,23 +145,22 @@ private:
             path_.push_back(moves[m].Index);
             const Mask flip = Chains<Rows>::Flip(moves[m].Index);
             if (Explore(board ^ flip, flip)) {
-                if (symmetric_) alive_.Insert(key, 0);
+                if (settling_) record_.Insert(board, Known::Alive);
                 return true;
             }
             path_.pop_back();
             if (stopped_) return false;
         }
-        failed_.Insert(key, 0); // every game from here was tried
+        record_.Insert(board, Known::Dead); // every game from here was tried
         return false;
     }
 
     Mask target_;
     bool anyPeg_;
-    bool symmetric_;
+    bool settling_;
     Mask edge_ = Geometry<Rows>::Sides;
     Mask corner_ = Geometry<Rows>::Corners;
-    PositionTable<> failed_;
-    PositionTable<> alive_;
+    Record& record_;
     MemoryBudget& budget_;
     Progress& progress_;
     std::vector<std::uint8_t> path_;
@@ -166,6 +169,7 @@ private:
     std::uint64_t seen_ = 0;
     std::uint32_t round_ = 0;
     bool stopped_ = false;
+    const std::atomic<bool>* abandon_ = nullptr;
 };
 
 // Why the cheap proofs say no game from `position` leaves one peg (in
@@ -192,7 +196,8 @@ Solution SolvePosition(std::uint64_t position, std::optional<int> finish, Memory
 
     const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
     try {
-        Search<Rows> search(target, !finish, budget, progress);
+        LocalRecord record(budget);
+        Search<Rows, LocalRecord> search(target, !finish, record, budget, progress);
         if (!search.Run(position))
             return {Solution::Kind::Impossible, {},
                     from + goal + ": every game from it was tried"};
@@ -233,64 +238,80 @@ template <int Rows>
 std::vector<Solution::Kind> SettleAll(std::span<const std::uint64_t> positions, MemoryBudget& budget, Progress& progress,
                                       const std::function<void(std::size_t, Solution::Kind)>& answered)
 {
-    using Tried = typename Search<Rows>::Tried;
-    std::vector<Solution::Kind> answers(positions.size(), Solution::Kind::OutOfMemory);
-    struct Turn {
-        std::size_t Index;
-        std::uint64_t Allowance;
-        std::uint32_t Round;
-    };
-    std::deque<Turn> turns;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (QuickRefusal<Rows>(positions[i], std::nullopt).empty()) {
-            turns.push_back({i, Search<Rows>::FirstAllowance, 0});
-        } else {
-            answers[i] = Solution::Kind::Impossible;
-            if (answered) answered(i, answers[i]);
+    using Searcher = Search<Rows, SharedRecord>;
+    using Tried = typename Searcher::Tried;
+    const std::size_t count = positions.size();
+    std::vector<Solution::Kind> answers(count, Solution::Kind::OutOfMemory);
+    // Set once a position is answered; a worker still on it then leaves it.
+    const std::unique_ptr<std::atomic<bool>[]> settled(new std::atomic<bool>[count]);
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        settled[i] = !QuickRefusal<Rows>(positions[i], std::nullopt).empty();
+        if (!settled[i]) {
+            ++open;
+            continue;
         }
+        answers[i] = Solution::Kind::Impossible;
+        if (answered) answered(i, answers[i]);
     }
+    if (open == 0) return answers;
 
-    // Each worker takes the next turn, of a growing size, round the
-    // positions not yet answered; each has a search and a record of its own.
+    // Each worker goes round the positions not yet answered, one way round
+    // or the other, with turns that grow each time it comes back to one and
+    // its own order of the jumps. So the workers share out the easy
+    // positions, and meet on the hard ones, which both search at once, each
+    // using what the other has found. The record holds only facts, whoever
+    // found them, and so the answers do not depend on which worker gives them.
     std::mutex lock;
     std::atomic<bool> quit{false};
     std::exception_ptr failure;
-    const auto Work = [&] {
-        Relay relay(progress, lock, quit);
-        try {
-            Search<Rows> search(0, true, budget, relay, true);
-            for (;;) {
-                Turn turn{};
-                {
+    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 2 * open));
+    try {
+        SharedRecord record(budget);
+        const auto Work = [&](unsigned worker) {
+            Relay relay(progress, lock, quit);
+            try {
+                Searcher search(0, true, record, budget, relay, true);
+                std::vector<std::uint64_t> allowance(count, Searcher::FirstAllowance);
+                std::vector<std::uint32_t> round(count, worker);
+                const bool forward = worker % 2 == 0;
+                std::size_t at = forward ? 0 : count - 1;
+                for (;;) {
+                    std::size_t looked = 0;
+                    while (looked < count && settled[at].load()) {
+                        at = forward ? (at + 1) % count : (at + count - 1) % count;
+                        ++looked;
+                    }
+                    if (looked == count || quit.load()) return;
+                    const std::size_t i = at;
+                    at = forward ? (at + 1) % count : (at + count - 1) % count;
+                    search.AbandonWhen(&settled[i]);
+                    const Tried tried = search.Try(positions[i], allowance[i], round[i]);
+                    if (tried == Tried::Open) {
+                        allowance[i] = Searcher::NextAllowance(allowance[i]);
+                        round[i] += workers;
+                        continue;
+                    }
                     const std::lock_guard hold(lock);
-                    if (turns.empty() || quit.load()) return;
-                    turn = turns.front();
-                    turns.pop_front();
+                    if (settled[i].exchange(true)) continue;
+                    answers[i] = tried == Tried::Found ? Solution::Kind::Found : Solution::Kind::Impossible;
+                    if (answered) answered(i, answers[i]);
                 }
-                const Tried tried = search.Try(positions[turn.Index], turn.Allowance, turn.Round);
+            } catch (const Relay::Quit&) {
+            } catch (const MemoryLimitReached&) {
+                // The positions still open keep OutOfMemory.
+                quit.store(true);
+            } catch (...) {
                 const std::lock_guard hold(lock);
-                if (tried == Tried::Open) {
-                    turns.push_back({turn.Index, Search<Rows>::NextAllowance(turn.Allowance), turn.Round + 1});
-                    continue;
-                }
-                answers[turn.Index] = tried == Tried::Found ? Solution::Kind::Found : Solution::Kind::Impossible;
-                if (answered) answered(turn.Index, answers[turn.Index]);
+                if (!failure) failure = std::current_exception();
+                quit.store(true);
             }
-        } catch (const Relay::Quit&) {
-        } catch (const MemoryLimitReached&) {
-            // The positions still open keep OutOfMemory.
-            quit.store(true);
-        } catch (...) {
-            const std::lock_guard hold(lock);
-            if (!failure) failure = std::current_exception();
-            quit.store(true);
-        }
-    };
-    {
+        };
         std::vector<std::jthread> helpers;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned more = 1; more < std::min<std::size_t>(cores, turns.size()); ++more) helpers.emplace_back(Work);
-        Work();
+        for (unsigned worker = 1; worker < workers; ++worker) helpers.emplace_back(Work, worker);
+        Work(0);
+    } catch (const MemoryLimitReached&) {
+        // No room for the record: every position still open keeps OutOfMemory.
     }
     if (failure) std::rethrow_exception(failure);
     return answers;

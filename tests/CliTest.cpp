@@ -7,6 +7,7 @@
 #include "Engine.h"
 #include "LineCollector.h"
 #include "ProgressLine.h"
+#include "Replay.h"
 #include "SolveRun.h"
 #include "Games.h"
 #include "Triangle.h"
@@ -305,14 +306,48 @@ TEST(Cli, ShowsALineAsPictures)
               "    o\n   o o\n  o o o\n o o o o\no . . o o\n");
 }
 
+TEST(Cli, DurationsAreReadAsWritten)
+{
+    using std::chrono::milliseconds;
+    const std::vector<std::pair<std::string, milliseconds>> cases{
+        {"90s", milliseconds(90'000)}, {"90", milliseconds(90'000)},  {"20m", milliseconds(1'200'000)},
+        {"2h", milliseconds(7'200'000)}, {"1.5d", milliseconds(129'600'000)}, {"0.25", milliseconds(250)},
+        {"0.001s", milliseconds(1)},   {"1.5m", milliseconds(90'000)},  {"366d", milliseconds(31'622'400'000)},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto parsed = pegmoor::cli::ParseDuration(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, expected) << text;
+    }
+}
+
+// A time limit stops the work as a memory limit does: with what was proved and the best game found, status 1.
+TEST(Cli, TheTimeLimitStopsTheWorkWithWhatItProved)
+{
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome run = Solve({"--rows", "9", "--fewest", "43", "--finish", "9", "--time", "0.5s"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("pegmoor-solve: the time limit (0.5s) stopped the work: on the way to hole 9 it had proved at least "))
+        << run.err;
+    // The best game found so far, if there is one by then, replays.
+    if (const auto line = run.err.find("[1]*"); line != std::string::npos) {
+        const pegmoor::Replay replay = pegmoor::ReplayLine(run.err.substr(line, run.err.size() - line - 1), 9);
+        EXPECT_TRUE(replay.Error.empty()) << replay.Error;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+    // The next call in the same process is not stopped by it.
+    EXPECT_EQ(Solve({"--time", "1h", "--solve", "1"}).status, 0);
+}
+
 TEST(Cli, HelpDescribesEveryOptionWithExamples)
 {
     const Outcome run = Solve({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] [--memory SIZE] HOLE")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] HOLE")) << run.out;
     for (const char* option :
-         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--show", "--picture", "--stats", "--shortest", "--rows",
+         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--time", "--show", "--picture", "--stats", "--shortest", "--rows",
           "--help", "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // An example of each analysis.
@@ -443,6 +478,10 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--finish", "1"}, "--finish needs --fewest or --solve"},
         {{"--solve", "3", "--memory"}, "--memory needs a size"},
         {{"--help", "--memory", "4G"}, "--memory goes with a command, not with --help or --version"},
+        {{"--solve", "3", "--time"}, "--time needs a duration"},
+        {{"--version", "--time", "1m"}, "--time goes with a command, not with --help or --version"},
+        {{"--time", "1m"}, "--time needs a command to go with"},
+        {{"--solve", "3", "--time", "1m", "--time=2m"}, "--time is given twice"},
         // The option that is wrong is named, not --rows beside it.
         {{"--rows", "8", "--finish", "1"}, "--finish needs --fewest or --solve"},
         {{"--rows", "8", "--memory", "1G"}, "--memory needs a command to go with"},
@@ -460,6 +499,11 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
                                    "4 G", "4GiBB", "4iB", "0.0000000001G", "99999999999T", "16777216T"})
         calls.push_back({{"--solve", "3", "--memory", size},
                          "the memory limit must be a size such as 4G, 1.5GiB, 512M or 800000000 (bytes), not '" + size + "'"});
+    for (const std::string duration : {"", "0", "0s", "0.0", "0.0004", "-1s", "+1s", "1x", "s", "1.", ".5h", "1.5.5m", "1 m", "1ms",
+                                       "1M", "1H", "1e3", "367d", "8785h", "99999999999999999999", "1.0001s", "1m30s"})
+        calls.push_back({{"--solve", "3", "--time", duration},
+                         "the time limit must be a duration such as 90s, 20m, 2h or 1.5d (a plain number is seconds), of a "
+                         "millisecond to a year, not '" + duration + "'"});
     for (const auto& call : calls) {
         const Outcome run = Solve(call.args);
         SCOPED_TRACE(call.reason);

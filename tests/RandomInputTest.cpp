@@ -268,7 +268,8 @@ TEST(RandomInput, CommandLines)
                                             "*3W1*10SE3", "[13]*3W1", "game.gif", "--", "-", "--rows", "--rows",
                                             "4", "6", "10", "o/oo/ooo/oooo/ooooo/.ooooo", "--solve", "--finish",
                                             "--finish", "--memory", "4G", "1k", "9", "--rows=6", "--fewest=3",
-                                            "--memory=1.5G", "--finish=9", "--from=*3W1", "--shortest"};
+                                            "--memory=1.5G", "--finish=9", "--from=*3W1", "--shortest", "--time", "5m",
+                                            "--time=1h", "0s"};
     for (int round = 0; round < Rounds / 3; ++round) {
         std::vector<std::string> args(static_cast<std::size_t>(mutate.Pick(0, 5)));
         for (auto& arg : args) arg = mutate.Pick(0, 3) == 0 ? mutate.Mutate(mutate.OneOf(words)) : mutate.OneOf(words);

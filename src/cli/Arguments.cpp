@@ -14,14 +14,14 @@ namespace pegmoor::cli {
 namespace {
 
 constexpr std::string_view Help =
-    R"(usage: pegmoor-solve [--rows N] [--memory SIZE] HOLE
-       pegmoor-solve [--rows N] [--memory SIZE] --from POSITION
-       pegmoor-solve [--rows N] [--memory SIZE] --hint POSITION
-       pegmoor-solve [--rows N] [--memory SIZE] --fewest HOLE [--finish F]
-       pegmoor-solve [--rows N] [--memory SIZE] --solve POSITION [--finish F]
+    R"(usage: pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] HOLE
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --from POSITION
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --hint POSITION
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --fewest HOLE [--finish F]
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --solve POSITION [--finish F]
        pegmoor-solve [--rows N] --show LINE [--picture FILE]
-       pegmoor-solve [--rows N] [--memory SIZE] --stats
-       pegmoor-solve [--rows N] [--memory SIZE] --shortest
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --stats
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --shortest
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
@@ -64,6 +64,10 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
                          or iB); half of the machine's when not given. Work that
                          reaches it stops and says what it has proved, or how
                          much it needs at the least
+  --time DURATION        the most time the work may take, such as 90s, 20m, 2h
+                         or 1.5d (a plain number is seconds); work that takes
+                         it all stops, as at the memory limit, and says what it
+                         has proved and the best game it found
   --show LINE            replay a result line (its [n] count may be left out)
                          as pictures of the board, o a peg and . an empty hole
   --picture FILE         with --show, also draw the replay as a printable sheet
@@ -115,7 +119,7 @@ Examples:
   pegmoor-solve --rows 10 --solve 2
 
 Exit status: 0 when done; 1 when an output could not be written or the memory
-limit stopped the work; 2 when the arguments are wrong (nothing is written
+or time limit stopped the work; 2 when the arguments are wrong (nothing is written
 then); 3 when no game can do what was asked, as the message explains; 130,
 143 or 129 when SIGINT, SIGTERM or SIGHUP stopped the work.
 )";
@@ -141,7 +145,7 @@ constexpr std::array<CommandOption, 10> Commands{{
 }};
 
 // Options that change how a command works, each with the commands it goes with.
-enum class Modifier { Picture, Rows, Finish, Memory };
+enum class Modifier { Picture, Rows, Finish, Memory, Time };
 
 struct ModifierOption {
     std::string_view Name;
@@ -155,11 +159,12 @@ constexpr bool WithShow(Command c) { return c == Command::Show; }
 constexpr bool WithAnalysis(Command c) { return c != Command::Help && c != Command::Version; }
 constexpr bool WithSearch(Command c) { return c == Command::Fewest || c == Command::Solve; }
 
-constexpr std::array<ModifierOption, 4> Modifiers{{
+constexpr std::array<ModifierOption, 5> Modifiers{{
     {"--picture", Modifier::Picture, "a file name", "--show and a result line", WithShow},
     {"--rows", Modifier::Rows, "a number of rows", "a command to go with", WithAnalysis},
     {"--finish", Modifier::Finish, "a hole", "--fewest or --solve", WithSearch},
     {"--memory", Modifier::Memory, "a size", "a command to go with", WithAnalysis},
+    {"--time", Modifier::Time, "a duration", "a command to go with", WithAnalysis},
 }};
 
 std::string GoesWithOnly(const ModifierOption& option)
@@ -168,6 +173,7 @@ std::string GoesWithOnly(const ModifierOption& option)
     case Modifier::Picture: return "--picture goes with --show only";
     case Modifier::Rows: return "--rows goes with a command, not with --help or --version";
     case Modifier::Memory: return "--memory goes with a command, not with --help or --version";
+    case Modifier::Time: return "--time goes with a command, not with --help or --version";
     default: return std::string(option.Name) + " goes with --fewest and --solve only";
     }
 }
@@ -230,6 +236,35 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
                                                                               static_cast<long double>(std::uint64_t{1} << shift));
     if (bytes == 0 || bytes < (whole << shift)) return std::nullopt;
     return bytes;
+}
+
+std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text)
+{
+    // A number with up to three decimals, then s, m, h or d, or nothing (seconds).
+    std::uint64_t whole = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (text.empty() || error != std::errc{} || end == text.data() || whole > 366ULL * 24 * 3600) return std::nullopt;
+    std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    std::uint64_t thousandths = 0;
+    if (!rest.empty() && rest.front() == '.') {
+        rest.remove_prefix(1);
+        std::size_t digits = 0;
+        for (; digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])); ++digits) {
+            if (digits == 3) return std::nullopt;
+            thousandths = thousandths * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
+        }
+        if (digits == 0) return std::nullopt;
+        for (std::size_t more = digits; more < 3; ++more) thousandths *= 10;
+        rest.remove_prefix(digits);
+    }
+    std::uint64_t unit = 1000; // milliseconds in one of the unit
+    if (rest == "m") unit = 60 * 1000;
+    else if (rest == "h") unit = 3600 * 1000;
+    else if (rest == "d") unit = 24 * 3600 * 1000;
+    else if (!rest.empty() && rest != "s") return std::nullopt;
+    const std::uint64_t ms = whole * unit + thousandths * unit / 1000;
+    if (ms == 0 || ms > 366ULL * 24 * 3600 * 1000) return std::nullopt;
+    return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(ms));
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args)
@@ -307,6 +342,13 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
         if (!call->Memory)
             return {{}, "the memory limit must be a size such as 4G, 1.5GiB, 512M or 800000000 (bytes), not " +
                             Quoted(*memory)};
+    }
+    if (const auto& time = given[static_cast<std::size_t>(Modifier::Time)]) {
+        call->Time = ParseDuration(*time);
+        if (!call->Time)
+            return {{}, "the time limit must be a duration such as 90s, 20m, 2h or 1.5d (a plain number is seconds), "
+                        "of a millisecond to a year, not " + Quoted(*time)};
+        call->TimeText = *time;
     }
     return {*call, {}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@ struct Invocation {
     std::optional<std::string_view> Picture; // --picture FILE, with --show only
     std::optional<std::string_view> Finish;  // --finish F, with --fewest and --solve; read against the board
     std::optional<std::uint64_t> Memory;     // --memory SIZE in bytes, with --fewest and --solve
+    std::optional<std::chrono::milliseconds> Time; // --time DURATION, with every command that works something out
+    std::string_view TimeText;               // as given, for the message of a stop
 };
 
 struct ParsedArguments {
@@ -36,6 +39,10 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args);
 // A size such as 4G, 1.5GiB, 512MB, 64k or a plain number of bytes; the
 // units are binary (K is 1024 bytes) with or without B or iB, in either case.
 std::optional<std::uint64_t> ParseSize(std::string_view text);
+
+// A duration such as 90s, 20m, 2h, 1.5d or a plain number of seconds, of a
+// millisecond to a year.
+std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text);
 
 // The text of --help.
 std::string_view HelpText();

@@ -25,9 +25,23 @@ int Fail(std::ostream& err, std::string_view reason)
 }
 
 
+namespace {
+
+std::string timeLimit; // as the command line gave it
+
+} // namespace
+
+void DescribeTimeLimit(std::string_view given) { timeLimit = given; }
+
 int Stopped(std::ostream& err, std::string_view reached)
 {
     const int signal = stop::Signal();
+    if (signal == stop::OutOfTime) {
+        err << "pegmoor-solve: the time limit (" << timeLimit << ") stopped the work";
+        if (!reached.empty()) err << ": " << reached;
+        err << '\n';
+        return Failed;
+    }
     const char* name = signal == SIGINT ? "an interrupt (SIGINT)" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
     err << "pegmoor-solve: stopped by " << name;
     if (!reached.empty()) err << ": " << reached;

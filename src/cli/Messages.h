@@ -21,8 +21,11 @@ int Refuse(std::ostream& err, std::string_view reason);
 int Fail(std::ostream& err, std::string_view reason);
 
 // Says on `err` that a signal stopped the work, and what it had got to; gives
-// 128 + the signal, as a shell reports a program that a signal ended.
+// 128 + the signal, as a shell reports a program that a signal ended. When
+// the time limit stopped it, says so and gives Failed, as the memory limit.
 int Stopped(std::ostream& err, std::string_view reached);
+// The time limit as given, for Stopped to name when the time ran out.
+void DescribeTimeLimit(std::string_view given);
 
 // "1 move", "2 moves".
 std::string Counted(std::uint64_t n, std::string_view one, std::string_view many);

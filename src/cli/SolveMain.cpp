@@ -11,6 +11,8 @@
 #include "ProgressLine.h"
 #include "Stop.h"
 
+#include <optional>
+
 #include <limits>
 #include <new>
 #include <string>
@@ -94,6 +96,19 @@ int SolveMain(std::span<const std::string_view> args, std::ostream& out, std::os
 
     // Every piece of work stays within the memory limit, not only the searches that budget their tables.
     if (heap::Counted()) heap::SetLimit(goal.Memory);
+    // And within the time limit: it stops the work as a signal does, and the searches say what they proved.
+    std::optional<stop::Deadline> deadline;
+    if (call.Time) {
+        DescribeTimeLimit(call.TimeText);
+        deadline.emplace(*call.Time);
+    }
+    // A stop the time limit asked for ends with this call, so that the next one (in the tests, in the same process) runs.
+    const struct ForgetTheTime {
+        ~ForgetTheTime()
+        {
+            if (stop::Signal() == stop::OutOfTime) stop::Clear();
+        }
+    } forget;
     try {
         return Run(call, context, board, goal, FromHole, list);
     } catch (const stop::Requested&) {

@@ -21,6 +21,25 @@ int Signal() noexcept
     return asked.load(std::memory_order_relaxed);
 }
 
+Deadline::Deadline(std::chrono::milliseconds limit)
+    : watch_([this, limit] {
+          std::unique_lock hold(lock_);
+          if (gone_.wait_for(hold, limit, [this] { return over_; })) return;
+          int none = 0;
+          asked.compare_exchange_strong(none, OutOfTime, std::memory_order_relaxed);
+      })
+{
+}
+
+Deadline::~Deadline()
+{
+    {
+        const std::lock_guard hold(lock_);
+        over_ = true;
+    }
+    gone_.notify_all();
+}
+
 void Clear() noexcept
 {
     asked.store(0, std::memory_order_relaxed);

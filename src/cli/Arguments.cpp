@@ -201,27 +201,45 @@ std::string_view HelpText()
     return Help;
 }
 
+namespace {
+
+// A number with up to `places` decimals at the start of a text: its whole
+// part, its decimals as a fraction of `Scale`, and the rest of the text.
+struct Decimal {
+    std::uint64_t Whole = 0;
+    std::uint64_t Fraction = 0;
+    std::uint64_t Scale = 1;
+    std::string_view Rest;
+};
+
+std::optional<Decimal> ReadDecimal(std::string_view text, std::size_t places)
+{
+    Decimal number;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number.Whole);
+    if (text.empty() || error != std::errc{} || end == text.data()) return std::nullopt;
+    number.Rest = std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    if (number.Rest.empty() || number.Rest.front() != '.') return number;
+    number.Rest.remove_prefix(1);
+    std::size_t digits = 0;
+    for (; digits < number.Rest.size() && std::isdigit(static_cast<unsigned char>(number.Rest[digits])); ++digits) {
+        if (digits == places) return std::nullopt;
+        number.Fraction = number.Fraction * 10 + static_cast<std::uint64_t>(number.Rest[digits] - '0');
+        number.Scale *= 10;
+    }
+    if (digits == 0) return std::nullopt;
+    number.Rest.remove_prefix(digits);
+    return number;
+}
+
+} // namespace
+
 std::optional<std::uint64_t> ParseSize(std::string_view text)
 {
     // A number with up to nine decimals, then a unit: K, M, G or T, with or without B or iB, or none (bytes).
-    std::uint64_t whole = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (text.empty() || error != std::errc{} || end == text.data()) return std::nullopt;
-    std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    std::uint64_t tenths = 0; // the decimals, as a fraction of 10^places
-    std::uint64_t scale = 1;
-    if (!rest.empty() && rest.front() == '.') {
-        rest.remove_prefix(1);
-        std::size_t digits = 0;
-        for (; digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])); ++digits) {
-            if (digits == 9) return std::nullopt;
-            tenths = tenths * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
-            scale *= 10;
-        }
-        if (digits == 0) return std::nullopt;
-        rest.remove_prefix(digits);
-    }
-    std::string unit(rest);
+    const std::optional<Decimal> number = ReadDecimal(text, 9);
+    if (!number) return std::nullopt;
+    const std::uint64_t whole = number->Whole;
+    std::string unit(number->Rest);
     std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (unit.ends_with("IB") && unit.size() == 3) unit.resize(1);
     else if (unit.ends_with("B")) unit.pop_back();
@@ -232,8 +250,9 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
     else if (unit == "T") shift = 40;
     else if (!unit.empty()) return std::nullopt;
     if (whole > (UINT64_MAX >> shift)) return std::nullopt;
-    const std::uint64_t bytes = (whole << shift) + static_cast<std::uint64_t>(static_cast<long double>(tenths) / static_cast<long double>(scale) *
-                                                                              static_cast<long double>(std::uint64_t{1} << shift));
+    const std::uint64_t bytes =
+        (whole << shift) + static_cast<std::uint64_t>(static_cast<long double>(number->Fraction) / static_cast<long double>(number->Scale) *
+                                                      static_cast<long double>(std::uint64_t{1} << shift));
     if (bytes == 0 || bytes < (whole << shift)) return std::nullopt;
     return bytes;
 }
@@ -241,29 +260,16 @@ std::optional<std::uint64_t> ParseSize(std::string_view text)
 std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text)
 {
     // A number with up to three decimals, then s, m, h or d, or nothing (seconds).
-    std::uint64_t whole = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (text.empty() || error != std::errc{} || end == text.data() || whole > 366ULL * 24 * 3600) return std::nullopt;
-    std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    std::uint64_t thousandths = 0;
-    if (!rest.empty() && rest.front() == '.') {
-        rest.remove_prefix(1);
-        std::size_t digits = 0;
-        for (; digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])); ++digits) {
-            if (digits == 3) return std::nullopt;
-            thousandths = thousandths * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
-        }
-        if (digits == 0) return std::nullopt;
-        for (std::size_t more = digits; more < 3; ++more) thousandths *= 10;
-        rest.remove_prefix(digits);
-    }
+    const std::optional<Decimal> number = ReadDecimal(text, 3);
+    constexpr std::uint64_t Year = 366ULL * 24 * 3600 * 1000; // in milliseconds
+    if (!number || number->Whole > Year) return std::nullopt;
     std::uint64_t unit = 1000; // milliseconds in one of the unit
-    if (rest == "m") unit = 60 * 1000;
-    else if (rest == "h") unit = 3600 * 1000;
-    else if (rest == "d") unit = 24 * 3600 * 1000;
-    else if (!rest.empty() && rest != "s") return std::nullopt;
-    const std::uint64_t ms = whole * unit + thousandths * unit / 1000;
-    if (ms == 0 || ms > 366ULL * 24 * 3600 * 1000) return std::nullopt;
+    if (number->Rest == "m") unit = 60 * 1000;
+    else if (number->Rest == "h") unit = 3600 * 1000;
+    else if (number->Rest == "d") unit = 24 * 3600 * 1000;
+    else if (!number->Rest.empty() && number->Rest != "s") return std::nullopt;
+    const std::uint64_t ms = number->Whole * unit + number->Fraction * unit / number->Scale;
+    if (ms == 0 || ms > Year) return std::nullopt;
     return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(ms));
 }
 

@@ -404,8 +404,6 @@ void PlayWindow::Say(const QString& text)
 
 QString PlayWindow::StatusText() const { return status_->text(); }
 QString PlayWindow::MessageText() const { return message_->text(); }
-QString PlayWindow::HintText() const { return hintState_->text(); }
-QString PlayWindow::SolutionText() const { return solutionState_->text(); }
 
 QStringList PlayWindow::HintRows() const
 {

@@ -53,8 +53,6 @@ public:
     QString StatusText() const;
     // The line under the board: a note on the last action, or how the game ended.
     QString MessageText() const;
-    QString HintText() const;
-    QString SolutionText() const;
     // The rows of the hint table as shown, one line each.
     QStringList HintRows() const;
     QTreeWidget* HintTable() const { return hints_; }

@@ -316,10 +316,12 @@ private:
     // A beam search, move by move: the positions that look closest to the
     // end (fewest pegs, fewest on the corners and edges) go on. A position
     // among the stored levels completes a game at once; the best such game
-    // is an upper bound.
+    // is an upper bound. On 45 and 55 holes a beam five times as wide finds
+    // a game a move shorter (19 moves from 50 to 37 on 55, where 20,000
+    // positions find 20), within one of the fewest.
     void Guide()
     {
-        constexpr std::size_t Width = 20000;
+        const std::size_t Width = Rows >= 9 ? 100000 : 20000;
         struct Node {
             Mask Board;
             Mask Landed;

@@ -4,6 +4,7 @@
 #include "ElidedLabel.h"
 #include "Geometry.h"
 #include "HowToPlay.h"
+#include "PanelText.h"
 #include "Open.h"
 
 #include <QAction>
@@ -43,41 +44,10 @@ namespace pegmoor::play {
 
 namespace {
 
-QString JumpText(const Jump& jump)
-{
-    std::string text;
-    AppendMove(text, jump);
-    return QString::fromStdString(text);
-}
-
 QString Describe(const ProgressReport& report)
 {
     return QObject::tr("depth %1, %2 positions").arg(report.Depth).arg(QLocale().toString(static_cast<qulonglong>(report.Positions)));
 }
-
-// Digits grouped in threes as the user's locale groups them (the C locale,
-// which groups nothing, as English does).
-QString Grouped(const std::string& digits)
-{
-    const QLocale locale;
-    const bool omits = locale.language() == QLocale::C || (locale.numberOptions() & QLocale::OmitGroupSeparator);
-    const QString separator = omits ? QStringLiteral(",") : locale.groupSeparator();
-    QString text = QString::fromStdString(digits);
-    for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, separator);
-    return text;
-}
-
-QString VerdictText(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Keeps: return QObject::tr("✓ yes");
-    case Verdict::Loses: return QObject::tr("✗ no");
-    case Verdict::NotKnown: break;
-    }
-    return QObject::tr("? not known");
-}
-
-QString Count(int n, const QString& one, const QString& many) { return n == 1 ? one : many.arg(n); }
 
 // An action's tooltip: what it does, then its key.
 void Explain(QAction* action, const QString& what)
@@ -396,6 +366,11 @@ void PlayWindow::Launch(Work kind, Run run, Take take)
     ShowState();
 }
 
+WorkState PlayWindow::WorkNow() const
+{
+    return WorkState{Working(Work::Hint), Working(Work::Solution), workText_[0], workText_[1], lastCancelled_};
+}
+
 void PlayWindow::Say(const QString& text)
 {
     note_ = text;
@@ -567,10 +542,7 @@ void PlayWindow::ShowHint()
     hints_->clear();
     const bool counted = !advice.empty() && advice.front().Counted;
     for (const JumpAdvice& one : advice) {
-        QStringList cells{JumpText(one.Made), VerdictText(one.Keeps)};
-        if (one.Counted)
-            cells << QString::number(one.Fewest) << Grouped(ToDecimal(one.Games)) << Grouped(ToDecimal(one.OnePegGames));
-        auto* item = new QTreeWidgetItem(cells);
+        auto* item = new QTreeWidgetItem(HintCells(one));
         for (int c = 2; c < 5; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         hints_->addTopLevelItem(item);
     }
@@ -587,30 +559,7 @@ void PlayWindow::ShowHint()
     } else if (working || Working(Work::Solution)) {
         progress_->setRange(0, 0);
     }
-    QString text;
-    if (session_.Choosing()) {
-        text = tr("Pick the hole that starts empty, then press H for a hint.");
-    } else if (advice.empty()) {
-        if (working) text = tr("Working out every jump from here… %1").arg(WorkText(Work::Hint));
-        else if (session_.Current().Over()) text = tr("No jump is left.");
-        else text = tr("Press H for a hint.");
-    } else {
-        QStringList parts;
-        if (tally.Keeps > 0) parts << Count(tally.Keeps, tr("1 jump can still end with one peg (✓, solid arrow)"),
-                                            tr("%1 jumps can still end with one peg (✓, solid arrows)"));
-        if (tally.Loses > 0) parts << Count(tally.Loses, tr("1 cannot (✗, dashed arrow)"), tr("%1 cannot (✗, dashed arrows)"));
-        if (tally.NotKnown > 0) parts << Count(tally.NotKnown, tr("1 is not known yet (?, dotted)"), tr("%1 are not known yet (?, dotted)"));
-        text = parts.join(QStringLiteral("; ")) + QLatin1Char('.');
-        if (tally.Keeps == 0 && tally.NotKnown == 0) text = tr("No jump can end with one peg: every game from here leaves two or more.");
-        if (working) text += QLatin1Char(' ') + (counted || tally.NotKnown > 0 ? tr("Still working… %1").arg(WorkText(Work::Hint))
-                                                                                : tr("Counting the games… %1").arg(WorkText(Work::Hint)));
-        else if (tally.NotKnown > 0) text += QLatin1Char(' ') + (lastCancelled_ ? tr("Cancelled: press H to go on.")
-                                                                                 : tr("The memory limit stopped the search."));
-        else if (lastCancelled_ && !counted && FewestKnown(session_.Rows()))
-            text += QLatin1Char(' ') + tr("Cancelled before the games were counted: press H to count them.");
-    }
-    if (!working && lastCancelled_ && advice.empty() && !session_.Choosing()) text = tr("Cancelled. Press H for a hint.");
-    hintState_->setText(text);
+    hintState_->setText(HintSummary(session_, WorkNow()));
 }
 
 void PlayWindow::ShowSolutionState()
@@ -624,24 +573,7 @@ void PlayWindow::ShowSolutionState()
     animate_->setEnabled(has && (at < length || animation_->isActive()));
     animate_->setText(animation_->isActive() ? tr("Stop") : tr("Play"));
 
-    QString text;
-    if (Working(Work::Solution)) {
-        text = tr("Looking for a line from here… %1").arg(WorkText(Work::Solution));
-    } else if (has) {
-        text = tr("%1 in %2.").arg(Count(static_cast<int>(length), tr("1 jump"), tr("%1 jumps")),
-                                   Count(session_.SolutionMoves(), tr("1 move"), tr("%1 moves")));
-        if (at > 0) text += QLatin1Char(' ') + tr("Jump %1 of %2 made: %3 (outlined).").arg(at).arg(length).arg(JumpText(*session_.StepMade()));
-        if (const auto next = session_.StepNext())
-            text += QLatin1Char(' ') + tr("Next: %1 (bold arrow). Step with ◀ and ▶ (or Left and Right), or Play.").arg(JumpText(*next));
-        else text += QLatin1Char(' ') + tr("The solution is played out.");
-    } else if (!session_.Refusal().empty()) {
-        QString why = QString::fromStdString(session_.Refusal());
-        if (!why.isEmpty()) why[0] = why[0].toUpper();
-        text = why + QLatin1Char('.');
-    } else if (lastCancelled_) {
-        text = tr("Cancelled.");
-    }
-    solutionState_->setText(text);
+    solutionState_->setText(SolutionSummary(session_, WorkNow()));
 }
 
 // Widens the panel, and if need be the window within the screen, until every

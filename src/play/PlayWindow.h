@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Advice.h"
+#include "PanelText.h"
 #include "Session.h"
 
 #include <QFuture>
@@ -97,6 +98,7 @@ private:
     void CancelWork();
     void Cancel();
     bool Working(Work kind) const;
+    WorkState WorkNow() const;
 
     Session session_;
     BoardView* board_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Advice.h"
 #include "BoardView.h"
 #include "Open.h"
+#include "PanelText.h"
 #include "PlayWindow.h"
 
 #include <QAccessible>
@@ -391,6 +392,40 @@ TEST(BoardMarks, ContrastWithTheBoard)
         for (const Verdict verdict : {Verdict::Keeps, Verdict::Loses, Verdict::NotKnown})
             EXPECT_GE(Contrast(BoardView::VerdictColour(verdict, palette), face), 3.0)
                 << face.name().toStdString() << ", verdict " << static_cast<int>(verdict);
+    }
+}
+
+// The summary under the hint table says what is known and no more: a jump
+// not settled yet is never counted as one that cannot end with one peg.
+TEST(PanelText, TheHintSummaryCountsOnlyWhatIsKnown)
+{
+    Session session(5);
+    session.Start(1);
+    const std::vector<Jump> legal = session.Current().Legal();
+    ASSERT_EQ(legal.size(), 2u);
+    WorkState hinting;
+    hinting.Hinting = true;
+    WorkState cancelled;
+    cancelled.Cancelled = true;
+    const WorkState idle;
+    struct Case {
+        Verdict first, second;
+        WorkState work;
+        std::vector<QString> says, never;
+    };
+    const std::vector<Case> cases{
+        {Verdict::NotKnown, Verdict::NotKnown, hinting, {"2 are not known yet", "Still working"}, {"No jump", "cannot"}},
+        {Verdict::NotKnown, Verdict::NotKnown, cancelled, {"2 are not known yet", "Cancelled"}, {"No jump"}},
+        {Verdict::Loses, Verdict::NotKnown, idle, {"1 cannot", "1 is not known yet", "memory limit"}, {"No jump"}},
+        {Verdict::Loses, Verdict::Loses, idle, {"No jump can end with one peg"}, {"not known"}},
+        {Verdict::Keeps, Verdict::Loses, idle, {"1 jump can still end with one peg", "1 cannot"}, {"not known", "No jump"}},
+    };
+    for (const Case& c : cases) {
+        Session here = session;
+        ASSERT_TRUE(here.TakeHint(here.Ticket(), {JumpAdvice{legal[0], c.first}, JumpAdvice{legal[1], c.second}}, !c.work.Hinting));
+        const QString text = HintSummary(here, c.work);
+        for (const QString& part : c.says) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        for (const QString& part : c.never) EXPECT_FALSE(text.contains(part)) << text.toStdString();
     }
 }
 

@@ -1,0 +1,194 @@
+#pragma once
+
+// The levels stored backwards from the finish, and a whole game put together
+// from a path forwards and the levels it meets.
+
+#include "ShortestSearch.h"
+
+namespace pegmoor::shortest {
+
+template <int Rows>
+auto ShortestSearch<Rows>::WorthExtending() const -> bool
+{
+    const double newest = static_cast<double>(levelSizes_.back());
+    if (newest <= 1024) return true;
+    const double cost = newest * backBranching_;
+    if (cost > static_cast<double>(lastNodes_) * forwardGrowth_ * ForwardCost) return false;
+    // The first level back from a peg or two says little of the rest,
+    // and the levels grow more slowly as they fill the board.
+    const double growth = levelSizes_.size() < 3 ? 32.0
+                                                 : std::min(32.0, static_cast<double>(levelSizes_.back()) /
+                                                                      static_cast<double>(levelSizes_[levelSizes_.size() - 2]));
+    const double next = newest * growth;
+    // A stored position costs its slot and its share of the empty ones.
+    const double bytes = next * 2 * (sizeof(Mask) * 2);
+    return bytes <= static_cast<double>(budget_.Limit() - budget_.Used()) * 3 / 4;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Extend() -> void
+{
+    const int level = Levels() + 1;
+    constexpr std::size_t Parts = PartedTable<Mask>::Count;
+    const std::size_t threads = workers_.size();
+    // A move taken back: the position before it, and the hole it started from.
+    struct Back {
+        Mask Before;
+        int From;
+    };
+    // The newest level, read back from the table: it is not kept between
+    // levels, since the searches need the table only. Its room in the
+    // budget goes back however this ends.
+    const std::uint64_t bytes = levelSizes_.back() * sizeof(Mask);
+    if (!budget_.Take(bytes)) throw MemoryLimitReached();
+    struct GiveBack {
+        MemoryBudget& Budget;
+        std::uint64_t Bytes;
+        ~GiveBack() { Budget.Give(Bytes); }
+    } giveBack{budget_, bytes};
+    const std::vector<Mask> newest = Level(Levels());
+    // For each thread, the moves it took back, by the part of the position they lead to.
+    std::vector<std::array<std::vector<Back>, Parts>> found(threads);
+    std::array<std::uint64_t, Parts> made{}; // the new positions of each part
+    std::vector<std::uint64_t> taken(threads, 0);
+    std::vector<int> most(threads, mostPegs_);
+    // The newest level a slice at a time: the threads take moves back
+    // from a share of the slice each, then store the positions, a part
+    // each. What each part receives, and in which order, does not depend
+    // on the threads' timing, so neither does the next level.
+    constexpr std::size_t Slice = std::size_t{1} << 14;
+    // The progress line says which level is being stored, until it is.
+    storing_ = level;
+    struct Storing {
+        int& Level;
+        ~Storing() { Level = 0; }
+    } storing{storing_};
+    for (std::size_t begin = 0; begin < newest.size(); begin += Slice) {
+        stop::Check();
+        Report();
+        const std::size_t count = std::min(Slice, newest.size() - begin);
+        OnThreads(threads, [&](std::size_t thread) {
+            for (auto& part : found[thread]) part.clear();
+            const std::size_t first = begin + count * thread / threads;
+            const std::size_t last = begin + count * (thread + 1) / threads;
+            for (std::size_t at = first; at < last; ++at) {
+                // A position of a large board can have thousands of moves to take back.
+                if ((at & 255) == 0) stop::Check();
+                const Mask board = newest[at];
+                const Mask starts = *back_.Find(board).Data;
+                for (Mask pegs = board & ~starts; pegs != 0; pegs &= pegs - 1) {
+                    Moves::Backward(board, std::countr_zero(pegs), [&](Mask before, int from) {
+                        ++taken[thread];
+                        const auto [key, turn] = Key(before);
+                        found[thread][PartedTable<Mask>::PartOf(key)].push_back(
+                            Back{key, turn == 0 ? from : Canonical<Rows>::Hole(turn, from)});
+                    });
+                }
+            }
+        });
+        OnThreads(threads, [&](std::size_t thread) {
+            for (std::size_t part = thread; part < Parts; part += threads) {
+                auto& table = back_.Part(part);
+                for (std::size_t from = 0; from < threads; ++from) {
+                    const std::vector<Back>& backs = found[from][part];
+                    for (std::size_t at = 0; at < backs.size(); ++at) {
+                        // A slice of a large board takes back millions of moves.
+                        if ((at & 4095) == 0) stop::Check();
+                        if (at + 8 < backs.size()) table.Prefetch(backs[at + 8].Before);
+                        const Back& back = backs[at];
+                        auto [entry, fresh] = table.Insert(back.Before, static_cast<std::uint8_t>(level));
+                        if (fresh) {
+                            *entry.Data = Mask{1} << back.From;
+                            ++made[part];
+                            most[thread] = std::max(most[thread], std::popcount(back.Before));
+                        } else if (entry.Tag() == level) {
+                            *entry.Data |= Mask{1} << back.From;
+                        }
+                    }
+                }
+            }
+        });
+    }
+    found.clear();
+    storing_ = 0;
+    std::uint64_t size = 0;
+    for (const std::uint64_t part : made) size += part;
+    std::uint64_t moves = 0;
+    for (std::size_t thread = 0; thread < threads; ++thread) {
+        moves += taken[thread];
+        mostPegs_ = std::max(mostPegs_, most[thread]);
+    }
+    // From a few positions only (the finishes), the moves taken back say little of the next level's.
+    if (newest.size() >= 1024) backBranching_ = static_cast<double>(moves) / static_cast<double>(newest.size());
+    levelSizes_.push_back(size);
+    levels_ = level;
+    sketch_.Reset(back_.size());
+    OnThreads(threads, [&](std::size_t thread) {
+        for (std::size_t part = thread; part < Parts; part += threads) {
+            stop::Check();
+            back_.Part(part).ForEach([&](Mask board, std::uint8_t, Mask) { sketch_.Add(board); });
+        }
+    });
+    backDone_ = size == 0; // every position that leads to a finish is stored
+    Report();
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Level(int level) const -> std::vector<Mask>
+{
+    std::vector<Mask> positions;
+    positions.reserve(levelSizes_[static_cast<std::size_t>(level)]);
+    for (std::size_t part = 0; part < PartedTable<Mask>::Count; ++part)
+        back_.Part(part).ForEach([&](Mask board, std::uint8_t tag, Mask) {
+            if (tag == level) positions.push_back(board);
+        });
+    return positions;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::TryExtend() -> void
+{
+    try {
+        Extend();
+    } catch (const MemoryLimitReached&) {
+        DropLevel(Levels() + 1);
+    } catch (const std::bad_alloc&) {
+        DropLevel(Levels() + 1);
+    }
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::DropLevel(int level) -> void
+{
+    backFull_ = true;
+    // The sketch is made at the end of a level, so it still holds the levels kept.
+    for (std::size_t part = 0; part < PartedTable<Mask>::Count; ++part)
+        back_.Part(part).DropWhere([&](Mask, std::uint8_t tag) { return tag == level; });
+    Report();
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::WholeGame(Mask start, std::vector<std::uint8_t> jumps, const Junction& junction) -> Game
+{
+    Mask board = junction.Board;
+    Mask first = junction.Merged ? junction.Landed : board;
+    for (int level = junction.Level; level > 0; --level) {
+        bool stepped = false;
+        Mask next = 0;
+        for (Mask pegs = board & first; pegs != 0 && !stepped; pegs &= pegs - 1) {
+            Moves::Forward(board, std::countr_zero(pegs), [&](Mask after, int, std::span<const std::uint8_t> chain) {
+                if (stepped) return;
+                const auto entry = back_.Find(Key(after).first);
+                if (entry.Key == nullptr || entry.Tag() != level - 1) return;
+                jumps.insert(jumps.end(), chain.begin(), chain.end());
+                next = after;
+                stepped = true;
+            });
+        }
+        board = next; // a stored level always has its step down
+        first = board;
+    }
+    return Game{ResultLine(1, Moves::Text(jumps)), HoleOf(start), std::countr_zero(board)};
+}
+
+} // namespace pegmoor::shortest

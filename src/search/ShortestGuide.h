@@ -1,0 +1,99 @@
+#pragma once
+
+// The guide: a beam search, move by move, for a first game, an upper bound.
+
+#include "ShortestSearch.h"
+
+namespace pegmoor::shortest {
+
+template <int Rows>
+auto ShortestSearch<Rows>::Guide() -> void
+{
+    const std::size_t Width = Rows >= 9 ? 100000 : 20000;
+    struct Node {
+        Mask Board;
+        Mask Landed;
+        std::int64_t Parent; // for a start, -1 - its index among the starts
+        std::uint32_t At;    // its move's jumps in `jumps`
+        std::uint8_t Length;
+    };
+    struct Candidate {
+        Child Made;
+        std::size_t Parent;
+    };
+    std::vector<Node> nodes;
+    std::vector<std::uint8_t> jumps;
+    std::vector<std::size_t> level;
+    PositionTable<> seen(budget_);
+    for (std::size_t at = 0; at < starts_.size(); ++at) {
+        if (!seen.Insert(Key(starts_[at]).first, 0).second) continue;
+        level.push_back(nodes.size());
+        nodes.push_back(Node{starts_[at], 0, -1 - static_cast<std::int64_t>(at), 0, 0});
+    }
+    std::vector<Child> children;
+    std::vector<std::uint8_t> arena;
+    std::vector<Candidate> candidates;
+    std::vector<std::uint8_t> candidateJumps;
+    for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
+        stop::Check();
+        candidates.clear();
+        candidateJumps.clear();
+        for (const std::size_t at : level) {
+            ChildrenOf(nodes[at].Board, nodes[at].Landed, children, arena);
+            for (const Child& child : children)
+                if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Key);
+            for (const Child& child : children) {
+                if (const auto entry = Stored(child); entry.Key != nullptr) {
+                    const bool merged = (TurnHole(child.Turn, child.Landed) & *entry.Data) != 0;
+                    const int moves = move + entry.Tag() - (merged ? 1 : 0);
+                    if (best_ != 0 && moves >= best_) continue;
+                    std::vector<std::uint8_t> line(arena.begin() + child.At, arena.begin() + child.At + child.Length);
+                    std::int64_t up = static_cast<std::int64_t>(at);
+                    for (; nodes[static_cast<std::size_t>(up)].Parent >= 0; up = nodes[static_cast<std::size_t>(up)].Parent) {
+                        const Node& node = nodes[static_cast<std::size_t>(up)];
+                        line.insert(line.begin(), jumps.begin() + node.At, jumps.begin() + node.At + node.Length);
+                    }
+                    const Mask start = starts_[static_cast<std::size_t>(-1 - nodes[static_cast<std::size_t>(up)].Parent)];
+                    best_ = moves;
+                    bestGame_ = WholeGame(start, std::move(line), Junction{child.Board, child.Landed, entry.Tag(), merged});
+                    Report();
+                    continue;
+                }
+                Child made = child;
+                made.Score = Score(child);
+                made.At = static_cast<std::uint32_t>(candidateJumps.size());
+                candidateJumps.insert(candidateJumps.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+                candidates.push_back(Candidate{made, at});
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.Made.Score < b.Made.Score; });
+        level.clear();
+        for (const Candidate& candidate : candidates) {
+            if (level.size() == Width) break;
+            if (!seen.Insert(candidate.Made.Key, 0).second) continue;
+            level.push_back(nodes.size());
+            nodes.push_back(Node{candidate.Made.Board, candidate.Made.Landed, static_cast<std::int64_t>(candidate.Parent),
+                                 static_cast<std::uint32_t>(jumps.size()), candidate.Made.Length});
+            jumps.insert(jumps.end(), candidateJumps.begin() + candidate.Made.At,
+                         candidateJumps.begin() + candidate.Made.At + candidate.Made.Length);
+        }
+    }
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::AnyGame() -> void
+{
+    if (starts_.size() != 1 || finish_ == 0) return;
+    const std::uint64_t room = std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used());
+    if (!budget_.Take(room)) return;
+    MemoryBudget small(room);
+    const Solution any = SolvePosition<Rows>(starts_[0], finish_, small);
+    budget_.Give(room);
+    if (any.What != Solution::Kind::Found) return;
+    best_ = any.Moves;
+    bestGame_ = Game{any.Line, HoleOf(starts_[0]), finish_};
+    Report();
+}
+
+} // namespace pegmoor::shortest

@@ -1,0 +1,168 @@
+#pragma once
+
+// The listing of every problem that takes the fewest moves found.
+
+#include "ShortestSearch.h"
+
+namespace pegmoor::shortest {
+
+template <int Rows>
+auto ShortestSearch<Rows>::RunAndCollect() -> ShortestProblems
+{
+    ShortestProblems result{Run(), {}};
+    if (result.Fewest.What != Shortest::Kind::Found) return result;
+    const auto outOfMemory = [&] {
+        result.Fewest.What = Shortest::Kind::OutOfMemory;
+        result.Fewest.Why = MemoryLimitWhy();
+    };
+    try {
+        result.Problems = Collect(result.Fewest.Moves);
+    } catch (const MemoryLimitReached&) {
+        outOfMemory();
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    } catch (const stop::Requested&) {
+        result.Fewest.What = Shortest::Kind::Stopped;
+    }
+    return result;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Collect(int moves) -> std::vector<ShortestProblem>
+{
+    collect_ = true;
+    limit_ = moves;
+    depth_ = std::max(0, moves - Levels());
+    empty_ = std::make_unique<SharedSeen>(budget_, std::max<std::uint64_t>(lastNodes_, 1 << 16));
+    const std::vector<Mask> starts = starts_;
+    kinds_ = static_cast<int>(std::count_if(starts.begin(), starts.end(), [&](Mask start) { return Key(start).first == start; }));
+    std::vector<ShortestProblem> problems;
+    for (const Mask start : starts) {
+        if (Key(start).first != start) continue;
+        ++kind_;
+        starts_ = {start};
+        const int hole = HoleOf(start);
+        keeps_.clear();
+        for (int turn = 1; turn < 6; ++turn)
+            if (Canonical<Rows>::Hole(turn, hole) == hole) keeps_.push_back(turn);
+        target_ = 0;
+        reached_.store(0);
+        Mask allowed = 0;
+        for (int finish = 1; finish <= Shape::Holes; ++finish)
+            if (Classes<Rows>::Of(start) == Classes<Rows>::WeightOf(finish)) allowed |= Shape::Bit(finish);
+        open_.store(allowed);
+        for (auto& task : firstTask_) task.store(NoTask);
+        Report();
+        CollectFrom(workers_.size(), NoTask);
+        const Mask reached = reached_.load();
+        if (reached == 0) continue;
+        std::size_t last = 0;
+        for (Mask finishes = reached; finishes != 0; finishes &= finishes - 1)
+            last = std::max(last, firstTask_[static_cast<std::size_t>(std::countr_zero(finishes))].load());
+        target_ = reached;
+        open_.store(target_);
+        games_.clear();
+        if (!CollectFrom(1, last)) throw std::logic_error("a finish met in a search was not met again in the same tasks");
+        problems.insert(problems.end(), games_.begin(), games_.end());
+    }
+    empty_.reset();
+    return problems;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::MarkEmpty(Mask least, int depth) -> void
+{
+    if (emptyFull_.load(std::memory_order_relaxed)) return;
+    try {
+        if (empty_->Visit(least, depth) == SharedSeen::Visited::First) empty_->Settle(least, depth);
+    } catch (const MemoryLimitReached&) {
+        emptyFull_.store(true);
+    }
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::CollectFrom(std::size_t threads, std::size_t last) -> bool
+{
+    for (Worker& worker : workers_) worker = Worker{};
+    Worker& first = workers_.front();
+    const Mask start = starts_.front();
+    first.Start = start;
+    if (back_.Find(Key(start).first).Key != nullptr && Note(first, start, 0, limit_)) return true;
+    // A search a move deeper than the last, from one kind of start.
+    const std::uint64_t expected = lastNodes_ * 8 / static_cast<std::uint64_t>(std::max(kinds_, 1));
+    seen_ = std::make_unique<SharedSeen>(budget_, std::max<std::uint64_t>(expected, 1 << 16));
+    tasks_.clear();
+    split_ = std::clamp(depth_ - 3, 0, 3);
+    bool found = false;
+    {
+        PositionTable<> laid(budget_);
+        found = Lay(first, laid, start, 0, 0);
+    }
+    if (!found) {
+        if (last < tasks_.size()) tasks_.resize(last + 1);
+        found = RunTasks(threads) < tasks_.size();
+    }
+    seen_.reset();
+    if (outOfMemory_) throw MemoryLimitReached();
+    stop::Check();
+    return found;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Note(Worker& worker, Mask board, Mask landed, int left) -> bool
+{
+    Mask reached = 0;
+    if (target_ != 0) {
+        for (;;) {
+            worker.Tail.clear();
+            const bool hit = Finishes(board, landed, left, reached, worker.Tail, worker.Finish);
+            if (reached != 0) ++worker.Noted;
+            if (!hit) return false;
+            std::vector<std::uint8_t> jumps = worker.Path;
+            jumps.insert(jumps.end(), worker.Tail.begin(), worker.Tail.end());
+            games_.push_back(ShortestProblem{HoleOf(starts_.front()), worker.Finish, ResultLine(1, Moves::Text(jumps))});
+            target_ &= ~WithImages(Mask{1} << worker.Finish);
+            open_.store(target_);
+            if (target_ == 0) return true;
+        }
+    }
+    worker.Tail.clear();
+    Finishes(board, landed, left, reached, worker.Tail, worker.Finish);
+    if (reached != 0) ++worker.Noted;
+    reached = WithImages(reached);
+    reached_.fetch_or(reached);
+    for (; reached != 0; reached &= reached - 1) {
+        auto& first = firstTask_[static_cast<std::size_t>(std::countr_zero(reached))];
+        std::size_t was = first.load();
+        while (worker.Task < was && !first.compare_exchange_weak(was, worker.Task)) {}
+    }
+    return false;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Finishes(Mask board, Mask landed, int left, Mask& reached, std::vector<std::uint8_t>& jumps, int& finish) -> bool
+{
+    if (std::has_single_bit(board)) {
+        reached |= board;
+        finish = std::countr_zero(board);
+        return (board & target_) != 0;
+    }
+    for (Mask movers = board; movers != 0; movers &= movers - 1) {
+        const int from = std::countr_zero(movers);
+        const int after = (Mask{1} << from) == landed ? left : left - 1;
+        if (after < 0) continue;
+        bool hit = false;
+        Moves::Forward(board, from, [&](Mask next, int, std::span<const std::uint8_t> chain) {
+            if (hit || !WithinReach(next, after)) return;
+            const std::size_t mark = jumps.size();
+            jumps.insert(jumps.end(), chain.begin(), chain.end());
+            // The chains of the peg include every longer one: the next move is a new one.
+            hit = Finishes(next, 0, after, reached, jumps, finish);
+            if (!hit) jumps.resize(mark);
+        });
+        if (hit) return true;
+    }
+    return false;
+}
+
+} // namespace pegmoor::shortest

@@ -1,0 +1,544 @@
+#pragma once
+
+// The search for the fewest moves, as one class over its parts: this file
+// holds the class, its state and its small members; ShortestGuide.h the
+// guide (the beam search for a first game), ShortestBack.h the levels stored
+// backwards from the finish, ShortestDepth.h the bounded depth-first search
+// and its record, ShortestListing.h the listing of every problem. Only
+// Shortest.cpp includes them.
+
+#include "Shortest.h"
+
+#include "Canonical.h"
+#include "Chains.h"
+#include "Classes.h"
+#include "MovesLeft.h"
+#include "PositionSketch.h"
+#include "PartedTable.h"
+#include "PositionTable.h"
+#include "Reach.h"
+#include "ResultLine.h"
+#include "SharedSeen.h"
+#include "Solve.h"
+#include "Stop.h"
+
+#include <algorithm>
+#include <bit>
+#include <array>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <mutex>
+#include <new>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace pegmoor::shortest {
+
+// Where the games searched for begin and end.
+struct Ends {
+    std::vector<std::uint64_t> Starts;
+    std::uint64_t Finishes = 0; // the holes the last peg may end in
+    // Whether the starts and the finishes are each closed under the
+    // symmetries of the triangle: then a position and its images are one.
+    bool Symmetric = false;
+};
+
+template <int Rows>
+class ShortestSearch {
+public:
+    using Mask = std::uint64_t;
+    using Moves = Chains<Rows>;
+    using Shape = Geometry<Rows>;
+
+    ShortestSearch(Ends ends, MemoryBudget& budget, Progress& progress, std::string task)
+        : starts_(std::move(ends.Starts)), finishes_(ends.Finishes), symmetric_(ends.Symmetric),
+          finish_(std::popcount(finishes_) == 1 ? std::countr_zero(finishes_) : 0), budget_(budget), progress_(progress),
+          task_(!task.empty() ? std::move(task)
+                : finish_ != 0 ? "fewest moves to hole " + std::to_string(finish_)
+                               : "fewest moves over every problem"),
+          back_(budget), workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8))
+    {
+        if (finish_ != 0) corner_ &= ~finishes_;
+    }
+
+    Shortest Run()
+    {
+        if (starts_.size() == 1 && finish_ != 0) {
+            if (const std::string why = MarksForbid<Rows>(starts_[0], finish_, "the start"); !why.empty()) return Impossible(why);
+            if (starts_[0] == finishes_) return Found(0, Game{ResultLine(1, ""), HoleOf(starts_[0]), finish_});
+        }
+        try {
+            // The finishes: no move follows them, so none can merge with the last.
+            std::uint64_t finishes = 0;
+            for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
+                auto [entry, fresh] = back_.Insert(Key(holes & -holes).first, 0);
+                if (!fresh) continue;
+                *entry.Data = 0;
+                ++finishes;
+            }
+            levelSizes_.push_back(finishes);
+            // No limit below what the regions of every start ask for needs a search.
+            atLeast_ = starts_.empty() ? 1 : std::numeric_limits<int>::max();
+            for (const Mask start : starts_) atLeast_ = std::min(atLeast_, std::max(1, MovesNeeded(start, 0)));
+            int guided = -1; // the levels the guide last had
+            for (int moves = atLeast_;; ++moves) {
+                while (!backDone_ && !backFull_ && WorthExtending()) TryExtend();
+                if (Levels() > guided) {
+                    Guide();
+                    if (best_ == 0) AnyGame();
+                    guided = Levels();
+                }
+                if (best_ != 0 && moves >= best_) return Found(best_, bestGame_);
+                limit_ = moves;
+                depth_ = std::max(0, moves - Levels());
+                if (Worker& found = Search(); found.Found) return Found(moves, WholeGame(found.Start, found.Path, found.Meets));
+                if (!cut_) return Impossible("every game from the start was tried");
+                atLeast_ = moves + 1;
+                Report();
+            }
+        } catch (const MemoryLimitReached&) {
+            return OutOfMemory();
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        } catch (const stop::Requested&) {
+            return Stopped(Shortest::Kind::Stopped);
+        }
+    }
+
+    // Run, then Collect when it found the fewest moves; a stop or the
+    // memory limit while listing leaves what was proved.
+    ShortestProblems RunAndCollect();
+
+    // After Run found the fewest moves over every problem, `moves`: every
+    // problem that a game of that many moves solves. For each kind of start
+    // (one start of each set a symmetry maps onto each other), a whole search
+    // notes every finish its games end in, on every thread; then the tasks
+    // are searched again in order on one thread, up to the last in which the
+    // threads first met one of those finishes, and the first game met to
+    // each is kept: the same games on every run. One game stands for a
+    // finish and its images under the symmetries that keep the start.
+    std::vector<ShortestProblem> Collect(int moves);
+
+private:
+    static constexpr std::size_t NoTask = std::numeric_limits<std::size_t>::max();
+
+    struct Child {
+        int Score;
+        int Pegs;
+        Mask Board;
+        Mask Landed;
+        Mask Key;         // the position that stands for it
+        std::uint32_t At; // its jumps in the arena
+        std::uint8_t Length;
+        std::uint8_t Turn; // the symmetry that maps it onto its key
+    };
+
+    // A whole game, for the answer.
+    struct Game {
+        std::string Line;
+        int Start = 0;
+        int Finish = 0;
+    };
+
+    struct Junction {
+        Mask Board = 0;
+        Mask Landed = 0;
+        int Level = 0;
+        bool Merged = false;
+    };
+
+    // Lower is more promising: fewer pegs, fewer of them on the corners and edges.
+    int Score(const Child& child) const
+    {
+        return child.Pegs * 16 + std::popcount(child.Board & corner_) * 12 + std::popcount(child.Board & edge_) * 2;
+    }
+
+    int Levels() const { return static_cast<int>(levels_); }
+
+    static int HoleOf(Mask start) { return std::countr_zero(~start & Shape::Full); }
+
+    // The position stored for `board`, and the symmetry that maps `board` onto it.
+    std::pair<Mask, int> Key(Mask board) const
+    {
+        if (!symmetric_) return {board, 0};
+        return Canonical<Rows>::Least(board);
+    }
+
+    // The image of a one-hole mask (or of none) under symmetry `turn`.
+    static Mask TurnHole(int turn, Mask hole)
+    {
+        if (turn == 0 || hole == 0) return hole;
+        return Mask{1} << Canonical<Rows>::Hole(turn, std::countr_zero(hole));
+    }
+
+    // The fewest moves still needed, from the regions that only a move of
+    // their own can break into (see MovesLeft.h).
+    static int MovesNeeded(Mask board, Mask landed) { return MovesLeft<Rows>::AtLeast(board, landed); }
+
+    // The finishes a game is looked for to. While listing: first those the
+    // start's marks allow (see Classes.h), the same for every position of
+    // its games; then, again in order, those still without a game.
+    Mask Wanted() const { return collect_ ? open_.load(std::memory_order_relaxed) : finishes_; }
+
+    // False only when the pegs can never put one on any finish.
+    bool MayFinish(Mask board) const
+    {
+        if (finish_ != 0) return Reach<Rows>::MayReach(board, finish_);
+        const Mask wanted = Wanted();
+        if ((wanted & board) != 0) return true; // a peg stands there already
+        for (Mask holes = wanted; holes != 0; holes &= holes - 1)
+            if (Reach<Rows>::MayReach(board, std::countr_zero(holes))) return true;
+        return false;
+    }
+
+    Shortest Found(int moves, const Game& game) const
+    {
+        Shortest found{Shortest::Kind::Found, moves, moves, moves, game.Line, {}};
+        found.Start = game.Start;
+        found.Finish = game.Finish;
+        return found;
+    }
+
+    Shortest Stopped(Shortest::Kind kind) const
+    {
+        Shortest stopped{kind, 0, atLeast_, best_, bestGame_.Line, {}};
+        stopped.Start = bestGame_.Start;
+        stopped.Finish = bestGame_.Finish;
+        return stopped;
+    }
+
+    Shortest OutOfMemory() const
+    {
+        Shortest stopped = Stopped(Shortest::Kind::OutOfMemory);
+        stopped.Why = MemoryLimitWhy();
+        return stopped;
+    }
+
+    std::string MemoryLimitWhy() const { return "the memory limit (" + DescribeBytes(budget_.Limit()) + ") stopped the search"; }
+
+    Shortest Impossible(std::string why) const
+    {
+        return Shortest{Shortest::Kind::Impossible, 0, 0, 0, {}, "no game from the start leaves its last peg in hole " +
+                                                                      std::to_string(finish_) + ": " + std::move(why)};
+    }
+
+    void Report() const
+    {
+        if (collect_) {
+            progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + back_.size(), budget_.Used(),
+                                            "every problem of " + std::to_string(limit_) + " moves: start " +
+                                                std::to_string(kind_) + " of " + std::to_string(kinds_)});
+            return;
+        }
+        std::string note = "at least " + std::to_string(atLeast_) + (atLeast_ == 1 ? " move" : " moves");
+        if (best_ != 0) note += ", at most " + std::to_string(best_);
+        note += ", " + std::to_string(levels_) + (levels_ == 1 ? " move" : " moves") + " back stored";
+        if (storing_ != 0) note += ", storing " + std::to_string(storing_) + " moves back";
+        progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + back_.size(), budget_.Used(), note});
+    }
+
+    // The children of `board`, one move each, their jumps in `arena`; in the
+    // order of the pegs and their jumps, unscored: the callers score and sort
+    // them where the order matters.
+    void ChildrenOf(Mask board, Mask landed, std::vector<Child>& children, std::vector<std::uint8_t>& arena) const
+    {
+        children.clear();
+        arena.clear();
+        const int pegs = std::popcount(board);
+        // A peg just landed goes on within the same move, as a longer chain.
+        for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
+            Moves::Forward(board, std::countr_zero(movers), [&](Mask after, int to, std::span<const std::uint8_t> jumps) {
+                // While listing, the search records positions as they stand,
+                // and those with more pegs than any stored one need no key.
+                const bool keyed = !collect_ || pegs - static_cast<int>(jumps.size()) <= mostPegs_;
+                const auto [key, turn] = keyed ? Key(after) : std::pair<Mask, int>{after, 0};
+                children.push_back(Child{0, pegs - static_cast<int>(jumps.size()), after, Mask{1} << to, key,
+                                         static_cast<std::uint32_t>(arena.size()), static_cast<std::uint8_t>(jumps.size()),
+                                         static_cast<std::uint8_t>(turn)});
+                arena.insert(arena.end(), jumps.begin(), jumps.end());
+            });
+        }
+    }
+
+    // A beam search, move by move: the positions that look closest to the
+    // end (fewest pegs, fewest on the corners and edges) go on. A position
+    // among the stored levels completes a game at once; the best such game
+    // is an upper bound. On 45 and 55 holes a beam five times as wide finds
+    // a game a move shorter (19 moves from 50 to 37 on 55, where 20,000
+    // positions find 20), within one of the fewest.
+    void Guide();
+
+    // When the guide finds nothing: any game to the finish, from the
+    // depth-first search of --solve, as a first upper bound. Its memory is
+    // kept small, which also keeps it short where no game exists.
+    void AnyGame();
+
+    // A position the search forwards visits costs about as much as this
+    // many moves taken back: some twenty moves are tried from it, and each
+    // is looked up, scored and sorted.
+    static constexpr double ForwardCost = 100;
+
+    // Whether one more level backwards costs less than it saves: it lets
+    // the next search forwards stop a move sooner, and a search a move
+    // deeper visits several times as many positions. The level costs the
+    // moves taken back from each of the newest positions, as many as the
+    // last level took from each. Its
+    // size is guessed from how the levels grew so far, and it must leave
+    // room in the budget. Everything it is decided on comes out the same on
+    // every run.
+    bool WorthExtending() const;
+
+    // The next backward level: every position from which one move leads to
+    // the newest level, with the holes its first move can start from.
+    void Extend();
+
+    // The positions of a level, in the order of the table's parts and slots:
+    // the same on every run, since so is every level before it.
+    std::vector<Mask> Level(int level) const;
+
+    // The next level, if it fits in the budget; if it does not, what was
+    // stored of it goes, and the search goes on with the levels it had.
+    void TryExtend();
+
+    void DropLevel(int level);
+
+    // Runs work(thread) on `threads` threads, this one among them, and
+    // passes on the first exception any of them threw.
+    template <typename Work>
+    static void OnThreads(std::size_t threads, Work&& work)
+    {
+        std::vector<std::exception_ptr> failed(threads);
+        const auto guarded = [&](std::size_t thread) {
+            try {
+                work(thread);
+            } catch (...) {
+                failed[thread] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t thread = 1; thread < threads; ++thread) helpers.emplace_back(guarded, thread);
+        guarded(0);
+        for (std::thread& helper : helpers) helper.join();
+        for (const std::exception_ptr& failure : failed)
+            if (failure) std::rethrow_exception(failure);
+    }
+
+    // What one thread of the search holds.
+    struct Worker {
+        // For each depth, its children; sized once, since the frames above
+        // hold on to theirs.
+        std::vector<std::vector<Child>> Children = std::vector<std::vector<Child>>(Geometry<Rows>::Holes + 1);
+        std::vector<std::vector<std::uint8_t>> Arenas = std::vector<std::vector<std::uint8_t>>(Geometry<Rows>::Holes + 1);
+        std::vector<Mask> Keys;         // the children of a last position, as stored
+        std::vector<std::uint8_t> Path; // the jumps from the start
+        Mask Start = 0;                 // the start of the path
+        std::uint64_t Nodes = 0;
+        bool Cut = false;
+        bool Found = false;
+        Junction Meets;
+        std::size_t Task = 0;           // the task under way
+        std::vector<std::uint8_t> Tail; // listing: from the junction to the finish wanted
+        int Finish = 0;                 // and that finish
+        std::uint64_t Noted = 0;        // listing: the junctions that met a finish
+    };
+
+    // A position a few moves from a start, where a thread takes over.
+    struct Task {
+        Mask Board;
+        Mask Landed;
+        Mask Start;
+        std::vector<std::uint8_t> Path;
+    };
+
+    // One search with the depth limit limit_: its first few moves are laid
+    // out as tasks, and the threads take the tasks in turn and search on
+    // from them, sharing what they have seen. The worker that found a game,
+    // or one that did not.
+    Worker& Search();
+
+    // The tasks on `threads` threads, each task taken by the next thread
+    // free. The first task in which a game was found, with that game in the
+    // first worker; or the number of tasks, when none was.
+    std::size_t RunTasks(std::size_t threads);
+
+    // Lays out the tasks: the positions split_ moves from the start, each
+    // once. True if a game was found on the way.
+    bool Lay(Worker& worker, PositionTable<>& laid, Mask board, Mask landed, int depth);
+
+    // Puts a child's jumps on the path; gives where they start.
+    static std::size_t Extend(Worker& worker, const std::vector<std::uint8_t>& arena, const Child& child)
+    {
+        const std::size_t mark = worker.Path.size();
+        worker.Path.insert(worker.Path.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+        return mark;
+    }
+
+    // Whether one of the children, reached in `depth` moves, meets the stored
+    // levels; its jumps are then on the path.
+    bool JoinsAny(Worker& worker, const std::vector<Child>& children, const std::vector<std::uint8_t>& arena, int depth);
+
+    void SortChildren(std::vector<Child>& children) const
+    {
+        for (Child& child : children) child.Score = Score(child);
+        std::sort(children.begin(), children.end(),
+                  [](const Child& a, const Child& b) { return a.Score != b.Score ? a.Score < b.Score : a.At < b.At; });
+    }
+
+    // What a search from a position came to: a game; no game, having looked
+    // everywhere; or no game as far as it looked, having left a position to
+    // a search of another thread that was still under way.
+    enum class Outcome { Found, Settled, Open };
+
+    // Whether a game of limit_ moves goes on from `board` (stored as `key`),
+    // reached in `depth` moves; `board` is not among the stored levels. The children of a
+    // position are looked up all at once, their slots fetched first: the
+    // lookups into the large table are what the search waits for.
+    Outcome Explore(Worker& worker, Mask board, Mask key, Mask landed, int depth);
+
+    // Whether a position one move from `board` is among the stored levels.
+    bool AnyChildStored(Worker& worker, Mask board, Mask landed);
+
+    // Records that no finish is met from the position `least` stands for,
+    // reached in `depth` moves, for the kinds of start still to come. The
+    // record only saves work: when the budget has no more room for it, it
+    // stops growing.
+    void MarkEmpty(Mask least, int depth);
+
+    // One search with the limit from the one start: with no targets, noting
+    // every finish met; with targets, until each has a game, then true.
+    // Only the tasks up to `last`.
+    bool CollectFrom(std::size_t threads, std::size_t last);
+
+    // Where the search forwards records a position: while listing, as it
+    // stands, since the finishes met from it depend on the start's side.
+    // A symmetry that keeps the start maps the games from it onto each
+    // other, so a position and its images under those are one.
+    Mask SeenKey(Mask board, Mask key) const
+    {
+        if (!collect_) return key;
+        Mask least = board;
+        for (const int turn : keeps_) least = std::min(least, Canonical<Rows>::Image(turn, board));
+        return least;
+    }
+
+    // `finishes` and their images under the symmetries that keep the start.
+    Mask WithImages(Mask finishes) const
+    {
+        Mask all = finishes;
+        for (Mask holes = finishes; holes != 0; holes &= holes - 1)
+            for (const int turn : keeps_) all |= TurnHole(turn, holes & -holes);
+        return all;
+    }
+
+    // Whether one of the children meets the stored levels. While listing,
+    // each child that does has its finishes noted, and the search ends only
+    // when every target has its game.
+    bool Meets(Worker& worker, const std::vector<Child>& children, const std::vector<std::uint8_t>& arena, int depth);
+
+    // Notes the finishes one peg can end in from `board` (the worker's path
+    // leads there) within `left` moves, with the task they were met in. On
+    // one thread with targets, the first game met to a target is kept for
+    // it and its images under the symmetries that keep the start; true once
+    // every target has one.
+    bool Note(Worker& worker, Mask board, Mask landed, int left);
+
+    // Every finish one peg can end in from `board` within `left` moves, the
+    // peg on `landed` going on with its move for nothing, added to
+    // `reached`. Stops at the first way to a target, its jumps left on
+    // `jumps` and its finish in `finish`, and is then true.
+    bool Finishes(Mask board, Mask landed, int left, Mask& reached, std::vector<std::uint8_t>& jumps, int& finish);
+
+    // Whether `board` may come down to one peg within `left` moves, as far
+    // as the corners and the stored levels tell.
+    bool WithinReach(Mask board, int left)
+    {
+        if (std::has_single_bit(board)) return true;
+        if (left == 0 || MovesNeeded(board, 0) > left) return false;
+        if (const auto entry = Stored(Key(board).first, std::popcount(board)); entry.Key != nullptr) return entry.Tag() <= left;
+        // Not stored: more moves from every finish than the levels hold.
+        return !backDone_ && Levels() < left;
+    }
+
+    static Outcome Settle(SharedSeen::Slot* slot, Mask key, int depth)
+    {
+        SharedSeen::Settle(slot, key, depth);
+        return Outcome::Settled;
+    }
+
+    // The stored entry of a child; most children have more pegs than any
+    // stored position and need no look-up.
+    typename PartedTable<Mask>::Entry Stored(const Child& child) { return Stored(child.Key, child.Pegs); }
+
+    // The stored entry of the position `key` stands for, with `pegs` pegs.
+    typename PartedTable<Mask>::Entry Stored(Mask key, int pegs)
+    {
+        if (pegs > mostPegs_ || !sketch_.MayHold(key)) return {nullptr, nullptr};
+        return back_.Find(key);
+    }
+
+    // Whether `board` (stored as `key`), reached in `depth` moves with the
+    // peg on `landed` the last to move, is a stored position close enough to
+    // a finish; if so, it is where the game found goes on.
+    bool Joins(Worker& worker, Mask board, std::pair<Mask, int> key, Mask landed, int depth);
+
+    // A whole game: the jumps to a junction, then a way from the junction
+    // down the stored levels to a finish, the peg that landed last going on
+    // first when the junction merges with its move.
+    Game WholeGame(Mask start, std::vector<std::uint8_t> jumps, const Junction& junction);
+
+
+    std::vector<Mask> starts_;
+    Mask finishes_;
+    bool symmetric_;
+    int finish_; // the finish, when there is one only
+    MemoryBudget& budget_;
+    Progress& progress_;
+    std::string task_;
+    Mask edge_ = Geometry<Rows>::Sides;
+    Mask corner_ = Geometry<Rows>::Corners;
+
+    int best_ = 0;
+    Game bestGame_;
+    int atLeast_ = 1;
+
+    PartedTable<Mask> back_; // by levels back from the finish (the tag); the holes a first move can start from
+    int mostPegs_ = 1;         // the most pegs of a stored position
+    PositionSketch sketch_{budget_}; // the stored positions
+    std::vector<std::uint64_t> levelSizes_; // the size of each level, from the finishes on
+    int levels_ = 0;
+    int storing_ = 0; // the level being stored, while it is
+    bool backDone_ = false;
+    bool backFull_ = false; // a level did not fit in the budget: the levels stay as they are
+
+    std::unique_ptr<SharedSeen> seen_;    // forwards, by the fewest moves to them
+    std::unique_ptr<SharedSeen> settled_; // while the tasks run again: what the threads settled
+    int limit_ = 0;
+    int depth_ = 0; // where the search forwards meets the stored levels
+    int split_ = 0; // where the threads take over
+    int lastDepth_ = 0;
+    std::atomic<bool> outOfMemory_{false};
+    bool cut_ = false;
+    std::uint64_t lastNodes_ = 0;   // the positions the last search visited
+    double forwardGrowth_ = 8;      // how many times as many the search before it visited
+    double backBranching_ = 64;     // the moves the last level took back from each position
+    std::vector<Task> tasks_;
+    std::vector<Worker> workers_;
+    std::atomic<bool> stop_{false};
+
+    bool collect_ = false; // listing every problem of limit_ moves
+    Mask target_ = 0;      // while listing: the finishes a game is wanted to, if any
+    std::vector<int> keeps_; // while listing: the symmetries other than none that keep the start
+    std::vector<ShortestProblem> games_; // while listing again in order: the games kept
+    std::unique_ptr<SharedSeen> empty_;  // while listing: see MarkEmpty
+    std::atomic<bool> emptyFull_{false};
+    std::atomic<Mask> reached_{0};
+    std::atomic<Mask> open_{0}; // while listing: the finishes a game is looked for to
+    std::array<std::atomic<std::size_t>, 64> firstTask_{}; // by finish: the first task it was met in
+    int kind_ = 0;  // while listing: the kind of start under way, from 1
+    int kinds_ = 0; // and how many there are
+};
+
+} // namespace pegmoor::shortest

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QObject>
 
+#include <string>
+
 namespace pegmoor::play {
 
 namespace {
@@ -20,8 +22,6 @@ QString VerdictText(Verdict verdict)
 
 QString Count(int n, const QString& one, const QString& many) { return n == 1 ? one : many.arg(n); }
 
-} // namespace
-
 QString JumpText(const Jump& jump)
 {
     std::string text;
@@ -29,6 +29,8 @@ QString JumpText(const Jump& jump)
     return QString::fromStdString(text);
 }
 
+// Digits grouped in threes as the user's locale groups them (the C locale,
+// which groups nothing, as English does).
 QString Grouped(const std::string& digits)
 {
     const QLocale locale;
@@ -38,6 +40,8 @@ QString Grouped(const std::string& digits)
     for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, separator);
     return text;
 }
+
+} // namespace
 
 QStringList HintCells(const JumpAdvice& advice)
 {

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-
 // What Pegmoor Play's side panel says, from the session alone and from the
 // work under way: nothing else goes into its texts.
 
@@ -22,12 +20,8 @@ struct WorkState {
     bool Cancelled = false; // the last work was cancelled
 };
 
-// A jump as the command line writes it: *3W1.
-QString JumpText(const Jump& jump);
-// Digits grouped in threes as the user's locale groups them (the C locale,
-// which groups nothing, as English does).
-QString Grouped(const std::string& digits);
-// The cells of one row of the hint table.
+// The cells of one row of the hint table: the jump as the command line
+// writes it, the verdict, and the figures grouped as the locale groups them.
 QStringList HintCells(const JumpAdvice& advice);
 
 // The line under the hint table, and the one under the solution's buttons.

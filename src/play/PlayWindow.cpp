@@ -4,8 +4,8 @@
 #include "ElidedLabel.h"
 #include "Geometry.h"
 #include "HowToPlay.h"
-#include "PanelText.h"
 #include "Open.h"
+#include "PanelText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -394,9 +394,15 @@ QStringList PlayWindow::HintRows() const
 
 void PlayWindow::SetRows(int rows)
 {
+    KeepRows(rows);
+    NewGameOn(rows);
+}
+
+// The size played, remembered for the next start and ticked in the Board menu.
+void PlayWindow::KeepRows(int rows)
+{
     QSettings().setValue(QStringLiteral("rows"), rows);
     for (QAction* size : sizes_->actions()) size->setChecked(size->data().toInt() == rows);
-    NewGameOn(rows);
 }
 
 void PlayWindow::NewGame() { NewGameOn(session_.Rows()); }
@@ -427,8 +433,7 @@ bool PlayWindow::OpenText(const QString& text, bool onlyRows, QString* why)
     }
     const bool resized = opened.Played->Rows() != session_.Rows();
     session_.Open(std::move(*opened.Played));
-    QSettings().setValue(QStringLiteral("rows"), session_.Rows());
-    for (QAction* size : sizes_->actions()) size->setChecked(size->data().toInt() == session_.Rows());
+    KeepRows(session_.Rows());
     board_->SetChoosing(false, session_.Rows());
     board_->SetGame(&session_.Current());
     Changed(resized ? tr("Opened on the board of %1 rows, where it fits.").arg(session_.Rows()) : tr("Opened."));

@@ -71,6 +71,7 @@ private:
     void PlaceOnScreen(const QByteArray& saved);
     void NewGame();
     void NewGameOn(int rows);
+    void KeepRows(int rows);
     void StartGame(int emptyHole);
     void Restart();
     void Undo();

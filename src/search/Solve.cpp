@@ -2,21 +2,21 @@
 
 #include "Chains.h"
 #include "Classes.h"
-#include "SolveRecord.h"
 #include "Reach.h"
 #include "ResultLine.h"
+#include "SolveRecord.h"
 #include "Stop.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
-#include <memory>
 #include <exception>
-#include <mutex>
-#include <thread>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace pegmoor {

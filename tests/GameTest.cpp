@@ -145,7 +145,7 @@ TEST(Advice, VerdictsMatchEveryGamePlayedOut)
     for (const Case& c : cases) {
         const Replay replay = ReplayLine(c.line, c.rows);
         ASSERT_TRUE(replay.Error.empty()) << c.line << ": " << replay.Error;
-        const Board position = replay.Steps.back().After;
+        const auto position = static_cast<Board>(replay.Steps.back().After);
         Watch watch = Quiet();
         const std::vector<JumpAdvice> advice = AdviseJumps(c.rows, position, watch);
         games::Explorer explorer(triangle::Lattice::Of(c.rows));

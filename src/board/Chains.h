@@ -12,15 +12,17 @@
 
 // Moves as puzzle books count them, on a board of any size: a move is a chain
 // of jumps by one peg, each jump after the first leaving the hole the one
-// before it landed in. Positions are 64-bit masks, bit h for hole h.
+// before it landed in. Positions are masks, bit h for hole h: 64 bits up to
+// 10 rows, 128 beyond. Jumps are given by their index in the board's table.
 
 namespace pegmoor {
 
 template <int Rows>
 class Chains {
 public:
-    using Mask = std::uint64_t;
+    using Mask = typename Geometry<Rows>::Wider;
     using Table = JumpTable<Rows>;
+    using Id = typename Table::Id;
     static constexpr int Holes = Geometry<Rows>::Holes;
     static constexpr std::size_t LongestChain = Holes; // a chain removes a peg per jump
 
@@ -30,7 +32,7 @@ public:
     template <typename Emit>
     static void Forward(Mask board, int peg, Emit&& emit)
     {
-        std::array<std::uint8_t, LongestChain> path{};
+        std::array<Id, LongestChain> path{};
         Extend(board, peg, path, 0, emit);
     }
 
@@ -52,11 +54,11 @@ public:
 
     // How many moves the jumps make: a jump that leaves the hole the jump
     // before it landed in goes on with the same move.
-    static int MoveCount(std::span<const std::uint8_t> jumps)
+    static int MoveCount(std::span<const Id> jumps)
     {
         int moves = 0;
         int landed = 0;
-        for (const std::uint8_t jump : jumps) {
+        for (const Id jump : jumps) {
             if (Table::All[jump].From != landed) ++moves;
             landed = Table::All[jump].To;
         }
@@ -64,39 +66,43 @@ public:
     }
 
     // The move text of jumps given by index.
-    static std::string Text(std::span<const std::uint8_t> jumps)
+    static std::string Text(std::span<const Id> jumps)
     {
         std::string text;
-        for (const std::uint8_t jump : jumps) AppendMove(text, Table::All[jump]);
+        for (const Id jump : jumps) AppendMove(text, Table::All[jump]);
         return text;
     }
 
 private:
-    static const std::array<std::vector<std::uint8_t>, Holes + 1>& Into()
+    static const std::array<std::vector<Id>, Holes + 1>& Into()
     {
         static const auto into = [] {
-            std::array<std::vector<std::uint8_t>, Holes + 1> lists{};
+            std::array<std::vector<Id>, Holes + 1> lists{};
             for (std::size_t j = 0; j < Table::All.size(); ++j)
-                lists[static_cast<std::size_t>(Table::All[j].To)].push_back(static_cast<std::uint8_t>(j));
+                lists[static_cast<std::size_t>(Table::All[j].To)].push_back(static_cast<Id>(j));
             return lists;
         }();
         return into;
     }
 
     template <typename Emit>
-    static void Extend(Mask board, int peg, std::array<std::uint8_t, LongestChain>& path, std::size_t length, Emit& emit)
+    static void Extend(Mask board, int peg, std::array<Id, LongestChain>& path, std::size_t length, Emit& emit)
     {
         for (const Jump& jump : Table::From(peg)) {
             if (!jump.Fits(board)) continue;
             const Mask after = board ^ jump.template Flip<Mask>();
-            path[length] = static_cast<std::uint8_t>(Table::Index(jump));
-            emit(after, jump.To, std::span<const std::uint8_t>(path.data(), length + 1));
+            path[length] = static_cast<Id>(Table::Index(jump));
+            emit(after, jump.To, std::span<const Id>(path.data(), length + 1));
             Extend(after, jump.To, path, length + 1, emit);
         }
     }
 
     // A set of (position, hole) pairs, cleared in time proportional to its use.
     class States {
+        // The hole goes in the bits above the board's.
+        static constexpr int HoleShift = static_cast<int>(sizeof(Mask)) * 8 - 7;
+        static_assert(Holes < HoleShift && Holes < 128);
+
     public:
         void Clear()
         {
@@ -107,7 +113,7 @@ private:
         bool Insert(Mask board, int hole)
         {
             if ((used_.size() + 1) * 2 > slots_.size()) Grow();
-            const Mask key = board | Mask{static_cast<std::uint64_t>(hole)} << 58;
+            const Mask key = board | static_cast<Mask>(hole) << HoleShift;
             for (std::size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
                 if (slots_[at] == key) return false;
                 if (slots_[at] == 0) {
@@ -121,7 +127,7 @@ private:
     private:
         std::size_t Home(Mask key) const
         {
-            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(slots_.size())));
+            return static_cast<std::size_t>((bits::Fold(key) * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(slots_.size())));
         }
         void Grow()
         {
@@ -129,7 +135,7 @@ private:
             for (const std::size_t at : used_) keys.push_back(slots_[at]);
             slots_.assign(std::max<std::size_t>(slots_.size() * 2, 256), 0);
             used_.clear();
-            for (const Mask key : keys) Insert(key & ((Mask{1} << 58) - 1), static_cast<int>(key >> 58));
+            for (const Mask key : keys) Insert(key & ((Mask{1} << HoleShift) - 1), static_cast<int>(key >> HoleShift));
         }
 
         std::vector<Mask> slots_;
@@ -139,7 +145,7 @@ private:
     template <typename Emit>
     static void Retract(Mask board, int peg, States& met, Emit& emit)
     {
-        for (const std::uint8_t index : Into()[static_cast<std::size_t>(peg)]) {
+        for (const Id index : Into()[static_cast<std::size_t>(peg)]) {
             const Jump& jump = Table::All[index];
             const Mask flip = jump.template Flip<Mask>();
             if ((board & flip) != (Mask{1} << jump.To)) continue; // the peg back, the peg taken back

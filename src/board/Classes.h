@@ -25,6 +25,7 @@ using PositionClass = std::uint8_t; // 0, 1 (1), 2 (w) or 3 (w^2)
 template <int Rows>
 struct Classes {
     using Shape = Geometry<Rows>;
+    using Mask = typename Shape::Wider;
 
     static constexpr PositionClass WeightOf(int hole)
     {
@@ -33,17 +34,17 @@ struct Classes {
     }
 
     // The holes of each weight, as masks.
-    static constexpr std::array<std::uint64_t, 4> HolesOfWeight = [] {
-        std::array<std::uint64_t, 4> holes{};
-        for (int hole = 1; hole <= Shape::Holes; ++hole) holes[WeightOf(hole)] |= std::uint64_t{1} << hole;
+    static constexpr std::array<Mask, 4> HolesOfWeight = [] {
+        std::array<Mask, 4> holes{};
+        for (int hole = 1; hole <= Shape::Holes; ++hole) holes[WeightOf(hole)] |= Mask{1} << hole;
         return holes;
     }();
 
-    static constexpr PositionClass Of(std::uint64_t board)
+    static constexpr PositionClass Of(Mask board)
     {
         PositionClass sum = 0;
         for (PositionClass weight = 1; weight <= 3; ++weight)
-            if (std::popcount(board & HolesOfWeight[weight]) % 2 == 1) sum ^= weight;
+            if (bits::Count(board & HolesOfWeight[weight]) % 2 == 1) sum ^= weight;
         return sum;
     }
 };
@@ -54,18 +55,18 @@ struct Classes {
 // changes whether two marks hold counts of the same parity, and that is all
 // the class says: equal classes are equal parities, or all three flipped.
 template <int Rows>
-std::array<int, 3> MarkCounts(std::uint64_t board)
+std::array<int, 3> MarkCounts(typename Geometry<Rows>::Wider board)
 {
     std::array<int, 3> counts{};
     for (int mark = 0; mark < 3; ++mark)
-        counts[static_cast<std::size_t>(mark)] = std::popcount(board & Classes<Rows>::HolesOfWeight[static_cast<std::size_t>(mark) + 1]);
+        counts[static_cast<std::size_t>(mark)] = bits::Count(board & Classes<Rows>::HolesOfWeight[static_cast<std::size_t>(mark) + 1]);
     return counts;
 }
 
 // Why the marks rule out a game from `board` (`what` names it: "the start")
 // to a single peg, in `finish` when given; empty when they do not.
 template <int Rows>
-std::string MarksForbid(std::uint64_t board, std::optional<int> finish, std::string_view what)
+std::string MarksForbid(typename Geometry<Rows>::Wider board, std::optional<int> finish, std::string_view what)
 {
     using Sum = Classes<Rows>;
     const PositionClass sum = Sum::Of(board);

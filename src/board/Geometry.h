@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Bits.h"
+
 #include <bit>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 // The triangle of `Rows` rows, worked out at compile time. Holes are numbered
 // from 1 at the bottom left, row by row, the apex last; row 1 is the bottom
@@ -16,7 +19,11 @@
 namespace pegmoor {
 
 inline constexpr int FewestRows = 4;
+// The largest board of every engine: its positions fit in 64 bits.
 inline constexpr int MostRows = 10;
+// The largest board of all, for the work that needs no table of every
+// position (one game to one peg, a replay, a picture).
+inline constexpr int LargestRows = 12;
 
 // The triangle's arithmetic for a number of rows known at run time; Geometry
 // below is the same for a number known when compiling.
@@ -50,11 +57,14 @@ constexpr int HoleAt(int rows, int row, int column)
 
 template <int R>
 struct Geometry {
-    static_assert(R >= 3 && R <= MostRows);
+    static_assert(R >= 3 && R <= LargestRows);
 
     static constexpr int Rows = R;
     static constexpr int Holes = R * (R + 1) / 2;
-    using Mask = std::conditional_t<(Holes < 32), std::uint32_t, std::uint64_t>;
+    using Mask = std::conditional_t<(Holes < 32), std::uint32_t, std::conditional_t<(Holes < 64), std::uint64_t, Wide>>;
+    // The mask the searches of any size use: 64 bits while they hold every
+    // hole, 128 beyond.
+    using Wider = std::conditional_t<(Holes < 64), std::uint64_t, Wide>;
 
     static constexpr Mask Bit(int hole) { return Mask{1} << hole; }
     // Pegs in every hole.
@@ -81,7 +91,7 @@ struct Geometry {
     // The hole at (row, column), or 0 off the board.
     static constexpr int HoleAt(int row, int column) { return shape::HoleAt(Rows, row, column); }
 
-    static constexpr int Pegs(Mask board) { return std::popcount(board); }
+    static constexpr int Pegs(Mask board) { return bits::Count(board); }
     static constexpr bool ValidHole(int hole) { return hole >= 1 && hole <= Holes; }
 };
 
@@ -99,6 +109,17 @@ constexpr decltype(auto) WithRows(int rows, Work&& work)
     case 9: return work.template operator()<9>();
     case 10: return work.template operator()<10>();
     default: return work.template operator()<5>();
+    }
+}
+
+// The same for every size up to LargestRows.
+template <typename Work>
+constexpr decltype(auto) WithAnyRows(int rows, Work&& work)
+{
+    switch (rows) {
+    case 11: return work.template operator()<11>();
+    case 12: return work.template operator()<12>();
+    default: return WithRows(rows, std::forward<Work>(work));
     }
 }
 

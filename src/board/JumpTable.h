@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The jumps of the puzzle on a triangle of any size: a peg jumps over a
 // neighbouring peg, along a line of the triangle, into the empty hole beyond.
@@ -84,6 +85,10 @@ struct JumpTable {
                 if (Step(hole, way, 2) != 0) ++count;
         return count;
     }();
+
+    // A jump's index in All: a byte while the board has 256 jumps or fewer
+    // (up to 10 rows), two beyond.
+    using Id = std::conditional_t<(Count <= 256), std::uint8_t, std::uint16_t>;
 
     // Ordered by the hole they leave, then by direction: the order in which a peg tries its jumps.
     static constexpr std::array<Jump, Count> All = [] {

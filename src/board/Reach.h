@@ -26,6 +26,7 @@ template <int Rows>
 class Reach {
 public:
     using Shape = Geometry<Rows>;
+    using Mask = typename Shape::Wider;
     static constexpr int Holes = Shape::Holes;
     static constexpr double Q = 0.6180339887498949;
 
@@ -41,22 +42,22 @@ public:
     }
 
     // The total weight of `pegs` towards hole `to`.
-    static double Towards(std::uint64_t pegs, int to)
+    static double Towards(Mask pegs, int to)
     {
         double total = 0;
-        for (; pegs != 0; pegs &= pegs - 1) total += Weight(std::countr_zero(pegs), to);
+        for (; pegs != 0; pegs &= pegs - 1) total += Weight(bits::Lowest(pegs), to);
         return total;
     }
 
     // False only when no game from `pegs` can ever put a peg on `to`.
-    static bool MayReach(std::uint64_t pegs, int to) { return Towards(pegs, to) >= Enough; }
+    static bool MayReach(Mask pegs, int to) { return Towards(pegs, to) >= Enough; }
 
     // The holes beside each hole.
-    static constexpr std::array<std::uint64_t, Holes + 1> Beside = [] {
-        std::array<std::uint64_t, Holes + 1> beside{};
+    static constexpr std::array<Mask, Holes + 1> Beside = [] {
+        std::array<Mask, Holes + 1> beside{};
         for (const Jump& jump : JumpTable<Rows>::All) {
-            beside[static_cast<std::size_t>(jump.From)] |= std::uint64_t{1} << jump.Over;
-            beside[static_cast<std::size_t>(jump.Over)] |= std::uint64_t{1} << jump.From;
+            beside[static_cast<std::size_t>(jump.From)] |= Mask{1} << jump.Over;
+            beside[static_cast<std::size_t>(jump.Over)] |= Mask{1} << jump.From;
         }
         return beside;
     }();
@@ -65,27 +66,27 @@ public:
     // jumped over until another peg comes beside it. When none can, the two
     // groups never meet, and at least two pegs stay to the end. Gives that
     // peg's hole, 0 when there is none such.
-    static int Stranded(std::uint64_t board) { return StrandedAmong(board, board); }
+    static int Stranded(Mask board) { return StrandedAmong(board, board); }
 
     // The same, looking only at the pegs of `among`: after a jump, only a peg
     // beside the holes it changed can have been left alone by it.
-    static int StrandedAmong(std::uint64_t board, std::uint64_t among)
+    static int StrandedAmong(Mask board, Mask among)
     {
-        if (std::popcount(board) < 2) return 0;
-        for (std::uint64_t pegs = board & among; pegs != 0; pegs &= pegs - 1) {
-            const int hole = std::countr_zero(pegs);
+        if (bits::Count(board) < 2) return 0;
+        for (Mask pegs = board & among; pegs != 0; pegs &= pegs - 1) {
+            const int hole = bits::Lowest(pegs);
             if ((Beside[static_cast<std::size_t>(hole)] & board) != 0) continue;
-            const std::uint64_t others = board & ~(std::uint64_t{1} << hole);
+            const Mask others = board & ~(Mask{1} << hole);
             bool reached = false;
-            for (std::uint64_t near = Beside[static_cast<std::size_t>(hole)]; near != 0 && !reached; near &= near - 1)
-                reached = MayReach(others, std::countr_zero(near));
+            for (Mask near = Beside[static_cast<std::size_t>(hole)]; near != 0 && !reached; near &= near - 1)
+                reached = MayReach(others, bits::Lowest(near));
             if (!reached) return hole;
         }
         return 0;
     }
 
     // Why, in a player's words, for a message: the pegs `pegs` cannot put a peg on `to`.
-    static std::string Explain(std::uint64_t pegs, int to)
+    static std::string Explain(Mask pegs, int to)
     {
         char total[32];
         std::snprintf(total, sizeof total, "%.2f", Towards(pegs, to));
@@ -96,16 +97,16 @@ public:
     }
 
     // Why the peg on `hole` and the others never meet, for a message.
-    static std::string ExplainStranded(std::uint64_t board, int hole)
+    static std::string ExplainStranded(Mask board, int hole)
     {
-        const std::uint64_t others = board & ~(std::uint64_t{1} << hole);
+        const Mask others = board & ~(Mask{1} << hole);
         double most = 0;
         int nearest = 0;
-        for (std::uint64_t near = Beside[static_cast<std::size_t>(hole)]; near != 0; near &= near - 1) {
-            const double total = Towards(others, std::countr_zero(near));
+        for (Mask near = Beside[static_cast<std::size_t>(hole)]; near != 0; near &= near - 1) {
+            const double total = Towards(others, bits::Lowest(near));
             if (nearest == 0 || total > most) {
                 most = total;
-                nearest = std::countr_zero(near);
+                nearest = bits::Lowest(near);
             }
         }
         char total[32];

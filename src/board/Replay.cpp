@@ -50,10 +50,10 @@ std::optional<Jump> ParseMove(std::string_view text, std::string& why)
 
 std::string HoleText(int hole) { return "hole " + std::to_string(hole); }
 
-std::uint64_t Bit(int hole) { return std::uint64_t{1} << hole; }
+Wide Bit(int hole) { return Wide{1} << hole; }
 
 template <int Rows>
-Replay ReplayOn(std::string_view line, std::optional<std::uint64_t> from)
+Replay ReplayOn(std::string_view line, std::optional<Wide> from)
 {
     using Shape = Geometry<Rows>;
     Replay replay;
@@ -78,7 +78,7 @@ Replay ReplayOn(std::string_view line, std::optional<std::uint64_t> from)
         return replay;
     }
 
-    std::uint64_t board = from.value_or(Shape::Full);
+    Wide board = from.value_or(Wide{Shape::Full});
     if (from) replay.Start = *from;
     int number = 0;
     while (!line.empty()) {
@@ -102,11 +102,11 @@ Replay ReplayOn(std::string_view line, std::optional<std::uint64_t> from)
             replay.Error = "move " + std::to_string(number) + " (" + Quoted(move) + "): " + why;
             return replay;
         }
-        board ^= jump->template Flip<std::uint64_t>();
+        board ^= jump->template Flip<Wide>();
         replay.Steps.push_back(ReplayStep{std::string(move), *jump, board});
     }
 
-    const int left = std::popcount(board);
+    const int left = bits::Count(board);
     if (count && *count != left)
         replay.Error = "[" + std::to_string(*count) + "] does not match the " + std::to_string(left) + " pegs left";
     return replay;
@@ -116,15 +116,15 @@ Replay ReplayOn(std::string_view line, std::optional<std::uint64_t> from)
 
 Replay ReplayLine(std::string_view line, int rows)
 {
-    return WithRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, std::nullopt); });
+    return WithAnyRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, std::nullopt); });
 }
 
-Replay ReplayFrom(std::string_view line, std::uint64_t position, int rows)
+Replay ReplayFrom(std::string_view line, Wide position, int rows)
 {
-    return WithRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, position); });
+    return WithAnyRows(rows, [&]<int Rows>() { return ReplayOn<Rows>(line, position); });
 }
 
-std::string DrawBoard(std::uint64_t board, int rows)
+std::string DrawBoard(Wide board, int rows)
 {
     std::string picture;
     for (int row = rows; row >= 1; --row) {

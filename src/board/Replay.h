@@ -8,19 +8,19 @@
 #include <vector>
 
 // A result line played move by move, on a triangle of any size. Positions are
-// masks in 64 bits, bit h for hole h, whatever the size.
+// masks in 128 bits, bit h for hole h, whatever the size.
 
 namespace pegmoor {
 
 struct ReplayStep {
     std::string Move; // as written, e.g. *3W1
     Jump Made;
-    std::uint64_t After = 0;
+    Wide After = 0;
 };
 
 struct Replay {
     int Rows = 5;
-    std::uint64_t Start = 0;
+    Wide Start = 0;
     std::vector<ReplayStep> Steps;
     std::string Error; // empty when the whole line replayed
 };
@@ -33,10 +33,10 @@ Replay ReplayLine(std::string_view line, int rows = 5);
 
 // The same from `position`: a line whose jumps start there, as --solve and
 // --from print them.
-Replay ReplayFrom(std::string_view line, std::uint64_t position, int rows);
+Replay ReplayFrom(std::string_view line, Wide position, int rows);
 
 // The board as rows of marks, apex first: 'o' a peg, '.' an empty hole, each
 // row indented one space more than the row below it.
-std::string DrawBoard(std::uint64_t board, int rows = 5);
+std::string DrawBoard(Wide board, int rows = 5);
 
 } // namespace pegmoor

@@ -25,7 +25,7 @@ constexpr std::string_view Help =
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
---rows a triangle of 4 to 10 rows. A peg jumps over a neighbouring peg into
+--rows a triangle of 4 to 12 rows. A peg jumps over a neighbouring peg into
 the empty hole beyond it, along any of the three directions of the triangle,
 and the peg jumped over is removed. Holes are numbered from the bottom left,
 row by row; the apex is the last. On 15 holes (5 rows, the default) and on
@@ -82,10 +82,11 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
                          kind of start finds every problem that takes it: on
                          9 and 10 rows long work, with gigabytes; Ctrl+C says
                          what was proved
-  --rows N               the board: a triangle of N rows, 4 to 10, with
+  --rows N               the board: a triangle of N rows, 4 to 12, with
                          N(N+1)/2 holes; 5 when not given. From 8 rows on no
                          search can go through every position: a hole, --from,
-                         --hint and --stats work up to 7 rows
+                         --hint and --stats work up to 7 rows; on 11 and 12
+                         rows --solve and --show (with --picture) only
   --help                 show this help
   --version              show the program's name and version
 
@@ -189,7 +190,7 @@ std::optional<int> ParseRows(std::string_view text)
     int rows = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rows);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || rows < FewestRows ||
-        rows > MostRows)
+        rows > LargestRows)
         return std::nullopt;
     return rows;
 }
@@ -338,7 +339,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
         const auto number = ParseRows(*rows);
         if (!number)
             return {{}, "the number of rows must be from " + std::to_string(FewestRows) + " to " +
-                            std::to_string(MostRows) + ", not " + Quoted(*rows)};
+                            std::to_string(LargestRows) + ", not " + Quoted(*rows)};
         call->Rows = *number;
         call->RowsGiven = true;
     }

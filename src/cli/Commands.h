@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bits.h"
 #include "Progress.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ int HintCommand(const Context& context, std::uint64_t position);
 int FewestCommand(const Context& context, std::uint64_t start, const SearchGoal& goal);
 
 // --solve: one game from `position` that leaves one peg.
-int SolveCommand(const Context& context, std::uint64_t position, const SearchGoal& goal);
+int SolveCommand(const Context& context, Wide position, const SearchGoal& goal);
 
 // --show: the boards of a replayed line, and with a picture file the same as a drawing.
 int ShowCommand(const Context& context, std::string_view line, std::optional<std::string_view> picture);

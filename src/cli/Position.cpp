@@ -14,8 +14,8 @@ namespace pegmoor::cli {
 
 namespace {
 
-std::uint64_t Bit(int hole) { return std::uint64_t{1} << hole; }
-std::uint64_t Full(int rows) { return ((std::uint64_t{1} << shape::Holes(rows)) - 1) << 1; }
+Wide Bit(int hole) { return Wide{1} << hole; }
+Wide Full(int rows) { return ((Wide{1} << shape::Holes(rows)) - 1) << 1; }
 
 // The holes in the order in which a picture shows them: apex first, then each row from the left.
 std::vector<int> PictureOrder(int rows)
@@ -30,7 +30,7 @@ std::vector<int> PictureOrder(int rows)
 std::string WrongMarks(std::string_view text, std::size_t marks, BoardChoice board)
 {
     const std::string start = "the picture " + Quoted(text) + " has " + std::to_string(marks) + " marks: ";
-    for (int rows = FewestRows; rows <= MostRows; ++rows) {
+    for (int rows = FewestRows; rows <= LargestRows; ++rows) {
         if (static_cast<std::size_t>(shape::Holes(rows)) != marks) continue;
         const std::string other = std::to_string(rows);
         if (board.Given) return start + "that is a board of " + other + " rows, not of " + std::to_string(board.Rows) + "; use --rows " + other;
@@ -52,7 +52,7 @@ bool LooksLikeNumber(std::string_view text)
 ParsedPosition ParsePicture(std::string_view text, BoardChoice choice)
 {
     const std::vector<int> order = PictureOrder(choice.Rows);
-    std::uint64_t board = 0;
+    Wide board = 0;
     std::size_t marks = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bits.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,9 +9,9 @@
 namespace pegmoor::cli {
 
 // A position as the user writes it, or why it is not one. Bit h of the board
-// is set when hole h holds a peg.
+// is set when hole h holds a peg; 128 bits hold every size.
 struct ParsedPosition {
-    std::uint64_t Board = 0;
+    Wide Board = 0;
     std::string Error; // empty when the text is a position
 };
 

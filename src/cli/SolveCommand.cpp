@@ -6,11 +6,12 @@
 
 namespace pegmoor::cli {
 
-int SolveCommand(const Context& context, std::uint64_t position, const SearchGoal& goal)
+int SolveCommand(const Context& context, Wide position, const SearchGoal& goal)
 {
     MemoryBudget budget(goal.Memory);
-    const Solution solution = WithRows(context.Rows, [&]<int Rows>() {
-        return SolvePosition<Rows>(position, goal.Finish, budget, context.Watch);
+    const Solution solution = WithAnyRows(context.Rows, [&]<int Rows>() {
+        // The position has the board's holes only: it fits the board's mask.
+        return SolvePosition<Rows>(static_cast<typename Geometry<Rows>::Wider>(position), goal.Finish, budget, context.Watch);
     });
     switch (solution.What) {
     case Solution::Kind::Found: context.Out << solution.Line << '\n'; return Done;

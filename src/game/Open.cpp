@@ -29,15 +29,17 @@ Opened OpenOn(std::string_view text, int rows)
     const cli::ParsedPosition parsed = cli::ParsePosition(text, cli::BoardChoice{rows, true});
     if (!parsed.Error.empty()) return {std::nullopt, parsed.Error};
     if (!IsLine(text)) {
+        // The game is played on 10 rows at most, whose positions fit in 64 bits.
+        const auto board = static_cast<std::uint64_t>(parsed.Board);
         const std::uint64_t full = ((std::uint64_t{1} << shape::Holes(rows)) - 1) << 1;
-        const std::uint64_t empty = full & ~parsed.Board;
+        const std::uint64_t empty = full & ~board;
         const bool opening = empty != 0 && (empty & (empty - 1)) == 0;
         // A hole, or a picture of a start: a new game, whose copy is a result line.
         if (opening) return {Game::Opening(rows, std::countr_zero(empty)), {}};
-        return {Game::FromPosition(rows, parsed.Board), {}};
+        return {Game::FromPosition(rows, board), {}};
     }
     const Replay replay = ReplayLine(text, rows);
-    Game game = Game::FromPosition(rows, replay.Start);
+    Game game = Game::FromPosition(rows, static_cast<std::uint64_t>(replay.Start));
     for (const ReplayStep& step : replay.Steps) game.Play(step.Made);
     return {std::move(game), {}};
 }

@@ -89,9 +89,9 @@ double BoardHeight(int rows) { return (rows - 1) * RowRise + 2.55 * Pad; }
 
 int ColumnsFor(int rows) { return rows <= 6 ? 4 : rows <= 8 ? 3 : 2; }
 
-int Pegs(std::uint64_t board) { return std::popcount(board); }
+int Pegs(Wide board) { return bits::Count(board); }
 
-QString PegsText(std::uint64_t board)
+QString PegsText(Wide board)
 {
     const int pegs = Pegs(board);
     return pegs == 1 ? QStringLiteral("1 peg") : QStringLiteral("%1 pegs").arg(pegs);
@@ -134,7 +134,7 @@ void DrawJumpArrow(QPainter& painter, int rows, const Jump& jump)
 
 // One board with its top-left corner at the origin; `jump` is the jump that
 // led to it, if any.
-void DrawOneBoard(QPainter& painter, int rows, std::uint64_t board, const Jump* jump)
+void DrawOneBoard(QPainter& painter, int rows, Wide board, const Jump* jump)
 {
     const int holes = shape::Holes(rows);
     const QPolygonF outline{HoleCentre(rows, holes) + QPointF(0, -Pad * 1.7),
@@ -146,7 +146,7 @@ void DrawOneBoard(QPainter& painter, int rows, std::uint64_t board, const Jump* 
 
     for (int hole = 1; hole <= holes; ++hole) {
         const QPointF at = HoleCentre(rows, hole);
-        if ((board & (std::uint64_t{1} << hole)) == 0) {
+        if ((board & (Wide{1} << hole)) == 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(HoleColour);
             painter.drawEllipse(at, HoleRadius, HoleRadius);
@@ -258,7 +258,7 @@ private:
     void DrawCell(QPainter& painter, QPointF cell, int board) const
     {
         const ReplayStep* step = board == 0 ? nullptr : &replay_.Steps[static_cast<std::size_t>(board) - 1];
-        const std::uint64_t shown = step != nullptr ? step->After : replay_.Start;
+        const Wide shown = step != nullptr ? step->After : replay_.Start;
         const QString caption = step != nullptr ? QStringLiteral("%1. %2").arg(board).arg(Text(step->Move))
                                                 : QStringLiteral("Start: hole %1 empty").arg(EmptyHole(replay_.Start));
         const double inner = cellWidth_ - CellPad;
@@ -276,10 +276,10 @@ private:
         painter.restore();
     }
 
-    int EmptyHole(std::uint64_t start) const
+    int EmptyHole(Wide start) const
     {
-        const std::uint64_t full = ((std::uint64_t{1} << shape::Holes(replay_.Rows)) - 1) << 1;
-        return std::countr_zero(full & ~start);
+        const Wide full = ((Wide{1} << shape::Holes(replay_.Rows)) - 1) << 1;
+        return bits::Lowest(full & ~start);
     }
 
     static void DrawLegend(QPainter& painter, QPointF at)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Budget.h"
+#include "Bits.h"
 #include "LargeArray.h"
 
 #include <cstdint>
@@ -10,19 +11,20 @@
 #include <utility>
 
 // Positions in open addressing, for the searches of large boards. A position
-// is a mask whose top eight bits are free (a board has at most 55 holes,
-// bits 1 to 55): they hold a small number of the table's user, such as a
-// depth. An entry may carry a value beside it. The table grows when it is
+// is a mask, a word of 64 bits (a board has at most 55 holes, bits 1 to 55)
+// or of 128 (at most 78), whose top eight bits are free: they hold a small
+// number of the table's user, such as a depth. An entry may carry a value beside it. The table grows when it is
 // 70 % full, asking its budget first.
 
 namespace pegmoor {
 
 struct NoValue {};
 
-template <typename Value = NoValue>
+template <typename Value = NoValue, typename Word = std::uint64_t>
 class PositionTable {
 public:
-    static constexpr std::uint64_t MaskBits = (std::uint64_t{1} << 56) - 1;
+    static constexpr int TagShift = static_cast<int>(sizeof(Word)) * 8 - 8;
+    static constexpr Word MaskBits = (Word{1} << TagShift) - 1;
     static constexpr bool Valued = !std::is_same_v<Value, NoValue>;
 
     explicit PositionTable(MemoryBudget& budget, std::size_t capacity = 1 << 12) : budget_(budget)
@@ -34,14 +36,14 @@ public:
     PositionTable& operator=(const PositionTable&) = delete;
 
     struct Entry {
-        std::uint64_t* Key; // the mask, and the tag in the top byte
+        Word* Key; // the mask, and the tag in the top byte
         Value* Data;
-        std::uint8_t Tag() const { return static_cast<std::uint8_t>(*Key >> 56); }
-        void SetTag(std::uint8_t tag) { *Key = (*Key & MaskBits) | std::uint64_t{tag} << 56; }
+        std::uint8_t Tag() const { return static_cast<std::uint8_t>(*Key >> TagShift); }
+        void SetTag(std::uint8_t tag) { *Key = (*Key & MaskBits) | Word{tag} << TagShift; }
     };
 
     // The entry of `mask`, or one with a null key.
-    Entry Find(std::uint64_t mask)
+    Entry Find(Word mask)
     {
         for (std::size_t at = Home(mask);; at = (at + 1) & (capacity_ - 1)) {
             if (keys_[at] == 0) return Entry{nullptr, nullptr};
@@ -50,15 +52,15 @@ public:
     }
 
     // Asks the processor to fetch the slot where `mask` starts its probe.
-    void Prefetch(std::uint64_t mask) const { __builtin_prefetch(&keys_[Home(mask)]); }
+    void Prefetch(Word mask) const { __builtin_prefetch(&keys_[Home(mask)]); }
 
     // The entry of `mask`, made with `tag` if it was not there; and whether it was made.
-    std::pair<Entry, bool> Insert(std::uint64_t mask, std::uint8_t tag)
+    std::pair<Entry, bool> Insert(Word mask, std::uint8_t tag)
     {
         if ((size_ + 1) * 10 > capacity_ * 7) Grow();
         for (std::size_t at = Home(mask);; at = (at + 1) & (capacity_ - 1)) {
             if (keys_[at] == 0) {
-                keys_[at] = mask | std::uint64_t{tag} << 56;
+                keys_[at] = mask | Word{tag} << TagShift;
                 if constexpr (Valued) values_[at] = Value{};
                 ++size_;
                 return {EntryAt(at), true};
@@ -78,13 +80,13 @@ public:
         const std::uint64_t oldBytes = Bytes();
         std::size_t kept = 0;
         for (std::size_t at = 0; at < old; ++at)
-            if (keys[at] != 0 && !drop(keys[at] & MaskBits, static_cast<std::uint8_t>(keys[at] >> 56))) ++kept;
+            if (keys[at] != 0 && !drop(keys[at] & MaskBits, static_cast<std::uint8_t>(keys[at] >> TagShift))) ++kept;
         std::size_t capacity = 1 << 12;
         while (capacity * 7 < (kept + 1) * 10) capacity *= 2;
         budget_.Give(oldBytes); // the old table goes as soon as it is copied
         Allocate(std::min(capacity, old));
         for (std::size_t at = 0; at < old; ++at) {
-            if (keys[at] == 0 || drop(keys[at] & MaskBits, static_cast<std::uint8_t>(keys[at] >> 56))) continue;
+            if (keys[at] == 0 || drop(keys[at] & MaskBits, static_cast<std::uint8_t>(keys[at] >> TagShift))) continue;
             std::size_t to = Home(keys[at] & MaskBits);
             while (keys_[to] != 0) to = (to + 1) & (capacity_ - 1);
             keys_[to] = keys[at];
@@ -94,7 +96,7 @@ public:
     }
 
     std::size_t size() const { return size_; }
-    std::uint64_t Bytes() const { return capacity_ * (sizeof(std::uint64_t) + (Valued ? sizeof(Value) : 0)); }
+    std::uint64_t Bytes() const { return capacity_ * (sizeof(Word) + (Valued ? sizeof(Value) : 0)); }
 
     // Calls visit(mask, tag, value) for every entry.
     template <typename Visit>
@@ -102,15 +104,15 @@ public:
     {
         for (std::size_t at = 0; at < capacity_; ++at) {
             if (keys_[at] == 0) continue;
-            if constexpr (Valued) visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> 56), values_[at]);
-            else visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> 56));
+            if constexpr (Valued) visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> TagShift), values_[at]);
+            else visit(keys_[at] & MaskBits, static_cast<std::uint8_t>(keys_[at] >> TagShift));
         }
     }
 
 private:
-    std::size_t Home(std::uint64_t mask) const
+    std::size_t Home(Word mask) const
     {
-        return static_cast<std::size_t>((mask * 0x9E3779B97F4A7C15ULL) >> shift_);
+        return static_cast<std::size_t>((bits::Fold(mask) * 0x9E3779B97F4A7C15ULL) >> shift_);
     }
 
     Entry EntryAt(std::size_t at)
@@ -121,9 +123,9 @@ private:
 
     void Allocate(std::size_t capacity)
     {
-        const std::uint64_t bytes = capacity * (sizeof(std::uint64_t) + (Valued ? sizeof(Value) : 0));
+        const std::uint64_t bytes = capacity * (sizeof(Word) + (Valued ? sizeof(Value) : 0));
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
-        keys_ = MakeLargeArray<std::uint64_t>(capacity);
+        keys_ = MakeLargeArray<Word>(capacity);
         if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
         capacity_ = capacity;
         shift_ = 64 - std::countr_zero(capacity);
@@ -139,10 +141,10 @@ private:
         const std::size_t capacity = old * 2;
         const std::uint64_t bytes = oldBytes * 2; // both live for the move: counted so
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
-        LargeArray<std::uint64_t> keys;
+        LargeArray<Word> keys;
         LargeArray<std::conditional_t<Valued, Value, char>> values;
         try {
-            keys = MakeLargeArray<std::uint64_t>(capacity);
+            keys = MakeLargeArray<Word>(capacity);
             if constexpr (Valued) values = MakeLargeArray<Value>(capacity, false);
         } catch (...) {
             budget_.Give(bytes);
@@ -165,7 +167,7 @@ private:
     }
 
     MemoryBudget& budget_;
-    LargeArray<std::uint64_t> keys_;
+    LargeArray<Word> keys_;
     LargeArray<std::conditional_t<Valued, Value, char>> values_;
     std::size_t capacity_ = 0;
     int shift_ = 0;

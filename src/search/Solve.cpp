@@ -33,8 +33,9 @@ namespace {
 template <int Rows, typename Record>
 class Search {
 public:
-    using Mask = std::uint64_t;
+    using Mask = typename Geometry<Rows>::Wider;
     using Table = JumpTable<Rows>;
+    using Id = typename Table::Id;
 
     // `settling` where only whether a game exists matters: the search then
     // records the positions on the games it finds as well as the dead ones,
@@ -75,14 +76,14 @@ public:
         return stopped_ ? Tried::Open : Tried::Impossible;
     }
 
-    const std::vector<std::uint8_t>& Path() const { return path_; }
+    const std::vector<Id>& Path() const { return path_; }
 
 private:
-    bool Done(Mask board) const { return anyPeg_ ? std::has_single_bit(board) : board == target_; }
+    bool Done(Mask board) const { return anyPeg_ ? bits::Single(board) : board == target_; }
 
     int Score(Mask board, std::size_t jump) const
     {
-        const int score = std::popcount(board & edge_) * 4 + std::popcount(board & corner_) * 8;
+        const int score = bits::Count(board & edge_) * 4 + bits::Count(board & corner_) * 8;
         if (round_ == 0) return score * 1024;
         // Later runs break ties by a hash of the run and the jump.
         std::uint32_t mix = (round_ * 2654435761u) ^ (static_cast<std::uint32_t>(jump) * 40503u);
@@ -96,16 +97,16 @@ private:
     // `changed` holds the holes the last jump changed.
     bool Hopeless(Mask board, Mask changed) const
     {
-        if (!anyPeg_ && !Reach<Rows>::MayReach(board, std::countr_zero(target_))) return true;
+        if (!anyPeg_ && !Reach<Rows>::MayReach(board, bits::Lowest(target_))) return true;
         Mask near = changed;
-        for (Mask holes = changed; holes != 0; holes &= holes - 1) near |= Reach<Rows>::Beside[static_cast<std::size_t>(std::countr_zero(holes))];
+        for (Mask holes = changed; holes != 0; holes &= holes - 1) near |= Reach<Rows>::Beside[static_cast<std::size_t>(bits::Lowest(holes))];
         return Reach<Rows>::StrandedAmong(board, near) != 0;
     }
 
     bool Explore(Mask board, Mask changed = 0)
     {
         if (Done(board)) return true;
-        if (std::has_single_bit(board)) return false;
+        if (bits::Single(board)) return false;
         const Known known = record_.Find(board);
         if (known == Known::Alive) return true;
         if (known == Known::Dead || Hopeless(board, changed)) return false;
@@ -129,14 +130,14 @@ private:
         // keeps that order as a stable sort does, with no buffer to allocate.
         struct Move {
             int Score;
-            std::uint8_t Index;
+            Id Index;
         };
         std::array<Move, Table::Count> moves; // only the first `count` are written
         std::size_t count = 0;
         for (std::size_t j = 0; j < Table::All.size(); ++j) {
             const Jump& jump = Table::All[j];
             if (!jump.Legal(board)) continue;
-            const Move move{Score(board ^ jump.template Flip<Mask>(), j), static_cast<std::uint8_t>(j)};
+            const Move move{Score(board ^ jump.template Flip<Mask>(), j), static_cast<Id>(j)};
             std::size_t at = count++;
             for (; at > 0 && moves[at - 1].Score > move.Score; --at) moves[at] = moves[at - 1];
             moves[at] = move;
@@ -163,7 +164,7 @@ private:
     Record& record_;
     MemoryBudget& budget_;
     Progress& progress_;
-    std::vector<std::uint8_t> path_;
+    std::vector<Id> path_;
     std::uint64_t nodes_ = 0;
     std::uint64_t allowance_ = 0;
     std::uint64_t seen_ = 0;
@@ -175,7 +176,7 @@ private:
 // Why the cheap proofs say no game from `position` leaves one peg (in
 // `finish` when given), or nothing when they cannot tell.
 template <int Rows>
-std::string QuickRefusal(std::uint64_t position, std::optional<int> finish)
+std::string QuickRefusal(typename Geometry<Rows>::Wider position, std::optional<int> finish)
 {
     if (std::string why = MarksForbid<Rows>(position, finish, "the position"); !why.empty()) return why;
     if (finish && !Reach<Rows>::MayReach(position, *finish))
@@ -187,17 +188,19 @@ std::string QuickRefusal(std::uint64_t position, std::optional<int> finish)
 } // namespace
 
 template <int Rows>
-Solution SolvePosition(std::uint64_t position, std::optional<int> finish, MemoryBudget& budget, Progress& progress)
+Solution SolvePosition(typename Geometry<Rows>::Wider position, std::optional<int> finish, MemoryBudget& budget,
+                       Progress& progress)
 {
+    using Word = typename Geometry<Rows>::Wider;
     const std::string from = "no game from this position leaves ";
     const std::string goal = finish ? "its last peg in hole " + std::to_string(*finish) : std::string("a single peg");
     if (const std::string why = QuickRefusal<Rows>(position, finish); !why.empty())
         return {Solution::Kind::Impossible, {}, from + goal + ": " + why};
 
-    const std::uint64_t target = finish ? std::uint64_t{1} << *finish : 0;
+    const Word target = finish ? Word{1} << *finish : 0;
     try {
-        LocalRecord record(budget);
-        Search<Rows, LocalRecord> search(target, !finish, record, budget, progress);
+        LocalRecord<Word> record(budget);
+        Search<Rows, LocalRecord<Word>> search(target, !finish, record, budget, progress);
         if (!search.Run(position))
             return {Solution::Kind::Impossible, {},
                     from + goal + ": every game from it was tried"};
@@ -336,6 +339,8 @@ template Solution SolvePosition<9>(std::uint64_t, std::optional<int>, MemoryBudg
 template std::vector<Solution::Kind> SettleAll<9>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
                                                   const std::function<void(std::size_t, Solution::Kind)>&);
 template Solution SolvePosition<10>(std::uint64_t, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<11>(Wide, std::optional<int>, MemoryBudget&, Progress&);
+template Solution SolvePosition<12>(Wide, std::optional<int>, MemoryBudget&, Progress&);
 template std::vector<Solution::Kind> SettleAll<10>(std::span<const std::uint64_t>, MemoryBudget&, Progress&,
                                                   const std::function<void(std::size_t, Solution::Kind)>&);
 

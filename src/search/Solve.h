@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Budget.h"
+#include "Geometry.h"
 #include "Progress.h"
 
 #include <cstddef>
@@ -27,7 +28,7 @@ struct Solution {
 // The same position always gives the same game. Positions whose class no
 // single peg (in `finish`) has are answered at once.
 template <int Rows>
-Solution SolvePosition(std::uint64_t position, std::optional<int> finish, MemoryBudget& budget,
+Solution SolvePosition(typename Geometry<Rows>::Wider position, std::optional<int> finish, MemoryBudget& budget,
                        Progress& progress = Silent());
 
 // Whether one peg can be left from each of `positions`, all of one board,

@@ -16,20 +16,21 @@ namespace pegmoor {
 
 enum class Known : std::uint8_t { Nothing = 0, Dead = 1, Alive = 2 };
 
-// The record of one search, on one thread.
+// The record of one search, on one thread, of positions in words of `Word`.
+template <typename Word = std::uint64_t>
 class LocalRecord {
 public:
     explicit LocalRecord(MemoryBudget& budget) : table_(budget) {}
 
-    Known Find(std::uint64_t mask)
+    Known Find(Word mask)
     {
         const auto entry = table_.Find(mask);
         return entry.Key == nullptr ? Known::Nothing : static_cast<Known>(entry.Tag());
     }
-    void Insert(std::uint64_t mask, Known known) { table_.Insert(mask, static_cast<std::uint8_t>(known)); }
+    void Insert(Word mask, Known known) { table_.Insert(mask, static_cast<std::uint8_t>(known)); }
 
 private:
-    PositionTable<> table_;
+    PositionTable<NoValue, Word> table_;
 };
 
 // A record that the searches of several threads share: its positions are
@@ -59,7 +60,7 @@ private:
     struct Part {
         explicit Part(MemoryBudget& budget) : Record(budget) {}
         std::mutex Lock;
-        LocalRecord Record;
+        LocalRecord<> Record;
     };
     static constexpr int PartBits = 6;
 

@@ -78,6 +78,9 @@ void BM_SolveEveryStart(benchmark::State& state)
 BENCHMARK(BM_SolveEveryStart<8>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveEveryStart<9>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveEveryStart<10>)->Unit(benchmark::kMillisecond);
+// On 66 and 78 holes, on masks of 128 bits: every start can end with one peg.
+BENCHMARK(BM_SolveEveryStart<11>)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SolveEveryStart<12>)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The shortest solution of a 36-hole problem: hole 9 empty to a last peg in
 // hole 9, 13 moves (G. Bell's figure). Memory: see the "held" counter, and

@@ -45,6 +45,17 @@ public:
         : target_(target), anyPeg_(anyPeg), settling_(settling && anyPeg), record_(record), budget_(budget), progress_(progress)
     {
         if (!anyPeg_) corner_ &= ~target_;
+        // What each jump changes of the score: the pegs it takes off the
+        // edges and corners (from where it leaves, and the peg jumped over),
+        // and the one it puts on.
+        for (std::size_t j = 0; j < Table::All.size(); ++j) {
+            const Jump& jump = Table::All[j];
+            const auto weight = [&](int hole) {
+                const Mask bit = Mask{1} << hole;
+                return ((edge_ & bit) != 0 ? 4 : 0) + ((corner_ & bit) != 0 ? 8 : 0);
+            };
+            change_[j] = weight(jump.To) - weight(jump.From) - weight(jump.Over);
+        }
     }
 
     // A run of Try stops, Open, soon after `abandon` is set (by another thread).
@@ -81,9 +92,13 @@ public:
 private:
     bool Done(Mask board) const { return anyPeg_ ? bits::Single(board) : board == target_; }
 
-    int Score(Mask board, std::size_t jump) const
+    // The pegs on the edges and corners of `board`, weighed.
+    int Weight(Mask board) const { return bits::Count(board & edge_) * 4 + bits::Count(board & corner_) * 8; }
+
+    // The score after `jump` from a position of weight `weight`.
+    int Score(int weight, std::size_t jump) const
     {
-        const int score = bits::Count(board & edge_) * 4 + bits::Count(board & corner_) * 8;
+        const int score = weight + change_[jump];
         if (round_ == 0) return score * 1024;
         // Later runs break ties by a hash of the run and the jump.
         std::uint32_t mix = (round_ * 2654435761u) ^ (static_cast<std::uint32_t>(jump) * 40503u);
@@ -101,6 +116,18 @@ private:
         Mask near = changed;
         for (Mask holes = changed; holes != 0; holes &= holes - 1) near |= Reach<Rows>::Beside[static_cast<std::size_t>(bits::Lowest(holes))];
         return Reach<Rows>::StrandedAmong(board, near) != 0;
+    }
+
+    // The jumps that land in each hole.
+    static const std::array<std::vector<Id>, Geometry<Rows>::Holes + 1>& Into()
+    {
+        static const auto into = [] {
+            std::array<std::vector<Id>, Geometry<Rows>::Holes + 1> lists{};
+            for (std::size_t j = 0; j < Table::All.size(); ++j)
+                lists[static_cast<std::size_t>(Table::All[j].To)].push_back(static_cast<Id>(j));
+            return lists;
+        }();
+        return into;
     }
 
     bool Explore(Mask board, Mask changed = 0)
@@ -127,20 +154,34 @@ private:
         }
 
         // Best first; among equals, in the table's order. An insertion sort
-        // keeps that order as a stable sort does, with no buffer to allocate.
+        // by both keeps that order whichever way the jumps are met, with no
+        // buffer to allocate.
         struct Move {
             int Score;
             Id Index;
         };
         std::array<Move, Table::Count> moves; // only the first `count` are written
         std::size_t count = 0;
-        for (std::size_t j = 0; j < Table::All.size(); ++j) {
-            const Jump& jump = Table::All[j];
-            if (!jump.Legal(board)) continue;
-            const Move move{Score(board ^ jump.template Flip<Mask>(), j), static_cast<Id>(j)};
+        const int weight = Weight(board);
+        const auto consider = [&](std::size_t j) {
+            const Move move{Score(weight, j), static_cast<Id>(j)};
             std::size_t at = count++;
-            for (; at > 0 && moves[at - 1].Score > move.Score; --at) moves[at] = moves[at - 1];
+            for (; at > 0 && (moves[at - 1].Score > move.Score || (moves[at - 1].Score == move.Score && moves[at - 1].Index > move.Index)); --at)
+                moves[at] = moves[at - 1];
             moves[at] = move;
+        };
+        // The jumps into the empty holes or those from the pegs, whichever
+        // are fewer: on a full board of 78 holes a few holes have a few
+        // jumps each, where the table has 330.
+        const Mask empty = Geometry<Rows>::Full & ~board;
+        if (Geometry<Rows>::Holes - bits::Count(board) < bits::Count(board)) {
+            for (Mask holes = empty; holes != 0; holes &= holes - 1)
+                for (const Id j : Into()[static_cast<std::size_t>(bits::Lowest(holes))])
+                    if (Table::All[j].Legal(board)) consider(j);
+        } else {
+            for (Mask pegs = board; pegs != 0; pegs &= pegs - 1)
+                for (const Jump& jump : Table::From(bits::Lowest(pegs)))
+                    if (jump.Fits(board)) consider(static_cast<std::size_t>(Table::Index(jump)));
         }
         for (std::size_t m = 0; m < count; ++m) {
             path_.push_back(moves[m].Index);
@@ -161,6 +202,7 @@ private:
     bool settling_;
     Mask edge_ = Geometry<Rows>::Sides;
     Mask corner_ = Geometry<Rows>::Corners;
+    std::array<int, Table::Count> change_{};
     Record& record_;
     MemoryBudget& budget_;
     Progress& progress_;

@@ -62,7 +62,8 @@ public:
     void AbandonWhen(const std::atomic<bool>* abandon) { abandon_ = abandon; }
 
     enum class Tried { Found, Impossible, Open };
-    static constexpr std::uint64_t FirstAllowance = 20000;
+    // On 66 and 78 holes short first runs, each breaking ties its own way, find a game soonest.
+    static constexpr std::uint64_t FirstAllowance = Rows >= 11 ? 2000 : 20000;
     static std::uint64_t NextAllowance(std::uint64_t allowance) { return allowance + allowance / 2; }
 
     // True when a game is found (its jumps in Path), false when every game was tried.

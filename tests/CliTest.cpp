@@ -447,6 +447,8 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--rows", "4", "--fewest", "11"}, "the hole must be a number from 1 to 10, not '11'"},
         {{"--from", "o/oo/ooo/oooo/ooooo/.ooooo"},
          "the picture 'o/oo/ooo/oooo/ooooo/.ooooo' has 21 marks: that is a board of 6 rows; add --rows 6"},
+        // Quoted, a long text is cut at 60 characters.
+        {{"--solve", std::string(66, 'o')}, "the picture '" + std::string(60, 'o') + "'... has 66 marks: that is a board of 11 rows; add --rows 11"},
         {{"--rows", "7", "--hint", "o/oo/ooo/oooo/.oooo"},
          "the picture 'o/oo/ooo/oooo/.oooo' has 15 marks: that is a board of 5 rows, not of 7; use --rows 5"},
         {{"--rows", "6", "--from", "o/oo/ooo"},

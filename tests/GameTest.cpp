@@ -324,6 +324,8 @@ TEST(Open, WhatIsNotAPositionIsNamed)
         {"[1]", "no jump"},
         {"*3X1", "no such jump"},
         {"o/oo/ooo", "6 marks"},
+        // A board of 12 rows is pegmoor-solve's only: not offered here.
+        {std::string(78, 'o'), "78 marks: a board has 15, o for a peg"},
         {"o/oo/oxo/oooo/ooooo", "'x' at character"},
         {"hello", "'h' at character"},
     };

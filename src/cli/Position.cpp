@@ -30,7 +30,7 @@ std::vector<int> PictureOrder(int rows)
 std::string WrongMarks(std::string_view text, std::size_t marks, BoardChoice board)
 {
     const std::string start = "the picture " + Quoted(text) + " has " + std::to_string(marks) + " marks: ";
-    for (int rows = FewestRows; rows <= LargestRows; ++rows) {
+    for (int rows = FewestRows; rows <= board.Largest; ++rows) {
         if (static_cast<std::size_t>(shape::Holes(rows)) != marks) continue;
         const std::string other = std::to_string(rows);
         if (board.Given) return start + "that is a board of " + other + " rows, not of " + std::to_string(board.Rows) + "; use --rows " + other;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bits.h"
+#include "Geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ struct ParsedPosition {
 struct BoardChoice {
     int Rows = 5;
     bool Given = false; // with --rows
+    int Largest = LargestRows; // the largest board the program takes
 };
 
 // A hole number of the board: the start with that hole empty.

@@ -26,7 +26,7 @@ bool IsLine(std::string_view text) { return !text.empty() && (text.front() == '[
 // The game the text gives on `rows` rows, or why it gives none there.
 Opened OpenOn(std::string_view text, int rows)
 {
-    const cli::ParsedPosition parsed = cli::ParsePosition(text, cli::BoardChoice{rows, true});
+    const cli::ParsedPosition parsed = cli::ParsePosition(text, cli::BoardChoice{rows, true, MostRows});
     if (!parsed.Error.empty()) return {std::nullopt, parsed.Error};
     if (!IsLine(text)) {
         // The game is played on 10 rows at most, whose positions fit in 64 bits.

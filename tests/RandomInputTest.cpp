@@ -5,6 +5,7 @@
 // else. The generator starts from a fixed value, so every run is the same.
 
 #include "Arguments.h"
+#include "Bits.h"
 #include "LineCollector.h"
 #include "Position.h"
 #include "Replay.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +224,75 @@ TEST_P(RandomInputOn, Positions)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RandomInputOn, testing::Values(4, 5, 6, 10),
                          [](const auto& size) { return std::to_string(size.param) + "Rows"; });
+
+// On 12 rows, whose positions take 128 bits (the lattice's masks are 64):
+// games played at random and mutated, read by pegmoor-solve's parser and by
+// the lattice's moves played here on 128-bit boards.
+TEST(RandomInput, ResultLinesOfTwelveRows)
+{
+    using pegmoor::Wide;
+    const triangle::Lattice& on = triangle::Lattice::Of(12);
+    const auto bit = [](int hole) { return Wide{1} << hole; };
+    const Wide full = ((Wide{1} << on.Holes()) - 1) << 1;
+    const auto fits = [&](Wide board, const triangle::Move& m) {
+        return (board & bit(m.from)) != 0 && (board & bit(m.over)) != 0 && (board & bit(m.to)) == 0;
+    };
+    std::mt19937 random(12);
+    std::vector<std::string> lines;
+    for (int game = 0; game < 60; ++game) {
+        Wide board = full & ~bit(std::uniform_int_distribution(1, on.Holes())(random));
+        std::string moves;
+        for (;;) {
+            std::vector<const triangle::Move*> legal;
+            for (const auto& m : on.Moves())
+                if (fits(board, m)) legal.push_back(&m);
+            if (legal.empty() || std::uniform_int_distribution(0, 4)(random) == 0) break;
+            const auto& m = *legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+            board ^= bit(m.from) | bit(m.over) | bit(m.to);
+            moves += triangle::Text(m);
+        }
+        lines.push_back("[" + std::to_string(pegmoor::bits::Count(board)) + "]" + moves);
+        lines.push_back(moves);
+    }
+    Mutator mutate(12);
+    int accepted = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string line = mutate.Mutate(mutate.OneOf(lines));
+        // The model: an optional count, then moves the lattice names, each legal where it is made.
+        std::optional<std::pair<Wide, Wide>> expected;
+        std::string moves = line;
+        std::optional<int> count;
+        bool counted = true;
+        if (!moves.empty() && moves.front() == '[') {
+            const auto close = moves.find(']');
+            count = close == std::string::npos ? std::nullopt : Number(moves.substr(1, close - 1));
+            counted = count.has_value();
+            if (counted) moves.erase(0, close + 1);
+        }
+        const auto made = games::MovesOf(moves, on);
+        if (counted && moves.starts_with('*') && !made.empty()) {
+            const Wide start = full & ~bit(made.front()->to);
+            Wide board = start;
+            bool legal = true;
+            for (const triangle::Move* m : made) {
+                legal = legal && fits(board, *m);
+                board ^= bit(m->from) | bit(m->over) | bit(m->to);
+            }
+            if (legal && (!count || *count == pegmoor::bits::Count(board))) expected = std::make_pair(start, board);
+        }
+        const pegmoor::Replay replay = pegmoor::ReplayLine(line, 12);
+        if (!replay.Error.empty()) {
+            ExpectGoodMessage(replay.Error, line);
+            EXPECT_FALSE(expected) << "refused: " << line;
+            continue;
+        }
+        ++accepted;
+        ASSERT_TRUE(expected) << "accepted: " << line;
+        EXPECT_TRUE(replay.Start == expected->first && replay.Steps.back().After == expected->second) << line;
+    }
+    // Most edits of a line leave no line, but not all: both ways are tried.
+    EXPECT_GT(accepted, Rounds / 100);
+}
 
 TEST(RandomInput, Holes)
 {

@@ -78,6 +78,7 @@ complete_words() {
 [[ $(complete_words pegmoor-solve --f) == "--from --fewest --finish" ]] || fail "options: $(complete_words pegmoor-solve --f)"
 [[ $(complete_words pegmoor-solve --fewest 1) == "1 10 11 12 13 14 15" ]] || fail "holes: $(complete_words pegmoor-solve --fewest 1)"
 [[ $(complete_words pegmoor-solve --rows 6 --fewest 2) == "2 20 21" ]] || fail "holes of 6 rows: $(complete_words pegmoor-solve --rows 6 --fewest 2)"
-[[ $(complete_words pegmoor-solve --rows 1) == "10" ]] || fail "rows: $(complete_words pegmoor-solve --rows 1)"
+[[ $(complete_words pegmoor-solve --rows 1) == "10 11 12" ]] || fail "rows: $(complete_words pegmoor-solve --rows 1)"
+[[ $(complete_words pegmoor-solve --rows 12 --solve 7) == "7 70 71 72 73 74 75 76 77 78" ]] || fail "holes of 12 rows: $(complete_words pegmoor-solve --rows 12 --solve 7)"
 [[ $(complete_words pegmoor-solve --show '[1]*3W1' --p) == "--picture" ]] || fail "--picture after --show"
 echo "package test passed: $deb"

@@ -74,17 +74,6 @@ public:
     }
 
 private:
-    static const std::array<std::vector<Id>, Holes + 1>& Into()
-    {
-        static const auto into = [] {
-            std::array<std::vector<Id>, Holes + 1> lists{};
-            for (std::size_t j = 0; j < Table::All.size(); ++j)
-                lists[static_cast<std::size_t>(Table::All[j].To)].push_back(static_cast<Id>(j));
-            return lists;
-        }();
-        return into;
-    }
-
     template <typename Emit>
     static void Extend(Mask board, int peg, std::array<Id, LongestChain>& path, std::size_t length, Emit& emit)
     {
@@ -145,7 +134,7 @@ private:
     template <typename Emit>
     static void Retract(Mask board, int peg, States& met, Emit& emit)
     {
-        for (const Id index : Into()[static_cast<std::size_t>(peg)]) {
+        for (const Id index : Table::Into()[static_cast<std::size_t>(peg)]) {
             const Jump& jump = Table::All[index];
             const Mask flip = jump.template Flip<Mask>();
             if ((board & flip) != (Mask{1} << jump.To)) continue; // the peg back, the peg taken back

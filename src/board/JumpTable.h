@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // The jumps of the puzzle on a triangle of any size: a peg jumps over a
 // neighbouring peg, along a line of the triangle, into the empty hole beyond.
@@ -118,6 +119,17 @@ struct JumpTable {
     }
 
     static constexpr int Index(const Jump& jump) { return static_cast<int>(&jump - All.data()); }
+
+    // For each hole, the jumps that land in it, in the table's order.
+    static const std::array<std::vector<Id>, Shape::Holes + 1>& Into()
+    {
+        static const auto into = [] {
+            std::array<std::vector<Id>, Shape::Holes + 1> lists{};
+            for (std::size_t j = 0; j < All.size(); ++j) lists[static_cast<std::size_t>(All[j].To)].push_back(static_cast<Id>(j));
+            return lists;
+        }();
+        return into;
+    }
 
     // The jump that leaves `from` in direction `way`, if the board has it.
     static constexpr const Jump* Find(int from, Direction way)

@@ -119,18 +119,6 @@ private:
         return Reach<Rows>::StrandedAmong(board, near) != 0;
     }
 
-    // The jumps that land in each hole.
-    static const std::array<std::vector<Id>, Geometry<Rows>::Holes + 1>& Into()
-    {
-        static const auto into = [] {
-            std::array<std::vector<Id>, Geometry<Rows>::Holes + 1> lists{};
-            for (std::size_t j = 0; j < Table::All.size(); ++j)
-                lists[static_cast<std::size_t>(Table::All[j].To)].push_back(static_cast<Id>(j));
-            return lists;
-        }();
-        return into;
-    }
-
     bool Explore(Mask board, Mask changed = 0)
     {
         if (Done(board)) return true;
@@ -177,7 +165,7 @@ private:
         const Mask empty = Geometry<Rows>::Full & ~board;
         if (Geometry<Rows>::Holes - bits::Count(board) < bits::Count(board)) {
             for (Mask holes = empty; holes != 0; holes &= holes - 1)
-                for (const Id j : Into()[static_cast<std::size_t>(bits::Lowest(holes))])
+                for (const Id j : Table::Into()[static_cast<std::size_t>(bits::Lowest(holes))])
                     if (Table::All[j].Legal(board)) consider(j);
         } else {
             for (Mask pegs = board; pegs != 0; pegs &= pegs - 1)

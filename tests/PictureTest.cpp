@@ -78,35 +78,38 @@ TEST_F(Picture, PdfIsOnePage)
     EXPECT_EQ(PdfPages(pdf), 1);
 }
 
-// A long game on the largest board: its line wrapped whole, no text below
-// 11 pixels (8.25 points, the PDF being at the sheet's true size), and as many
-// pages as it takes.
+// Long games on the largest boards of 64 and of 128 bits: the line wrapped
+// whole, no text below 11 pixels (8.25 points, the PDF being at the sheet's
+// true size), and as many pages as it takes.
 TEST_F(Picture, ALongLineWrapsAndTheTextStaysReadable)
 {
-    const Outcome solved = Solve({"--rows", "10", "--solve", "2"});
-    ASSERT_EQ(solved.status, 0) << solved.err;
-    const std::string line = solved.out.substr(0, solved.out.size() - 1);
-    const QByteArray svg = Draw("long.svg", line, "10");
-    QXmlStreamReader xml(svg);
-    QString texts;
-    int sizes = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        const QString size = xml.attributes().value(QLatin1String("font-size")).toString();
-        if (!size.isEmpty()) {
-            ++sizes;
-            EXPECT_GE(size.toDouble(), 11.0) << size.toStdString();
+    for (const std::string rows : {"10", "12"}) {
+        SCOPED_TRACE(rows + " rows");
+        const Outcome solved = Solve({"--rows", rows, "--solve", "2"});
+        ASSERT_EQ(solved.status, 0) << solved.err;
+        const std::string line = solved.out.substr(0, solved.out.size() - 1);
+        const QByteArray svg = Draw("long" + rows + ".svg", line, rows);
+        QXmlStreamReader xml(svg);
+        QString texts;
+        int sizes = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            const QString size = xml.attributes().value(QLatin1String("font-size")).toString();
+            if (!size.isEmpty()) {
+                ++sizes;
+                EXPECT_GE(size.toDouble(), 11.0) << size.toStdString();
+            }
+            if (xml.name() == QLatin1String("text")) texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
         }
-        if (xml.name() == QLatin1String("text")) texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        EXPECT_GT(sizes, 100); // every caption says its size
+        EXPECT_FALSE(texts.contains(QStringLiteral("…")));
+        // Every jump of the line is on the sheet, in the wrapped line and in a caption.
+        for (qsizetype at = 1; (at = QString::fromStdString(line).indexOf(QLatin1Char('*'), at)) > 0; ++at) {
+            const QString jump = QString::fromStdString(line).mid(at).section(QLatin1Char('*'), 1, 1);
+            EXPECT_GE(texts.count(QLatin1Char('*') + jump), 1) << jump.toStdString();
+        }
+        EXPECT_GT(PdfPages(Draw("long" + rows + ".pdf", line, rows)), 1);
     }
-    EXPECT_GT(sizes, 100); // every caption says its size
-    EXPECT_FALSE(texts.contains(QStringLiteral("…")));
-    // Every jump of the line is on the sheet, in the wrapped line and in a caption.
-    for (qsizetype at = 1; (at = QString::fromStdString(line).indexOf(QLatin1Char('*'), at)) > 0; ++at) {
-        const QString jump = QString::fromStdString(line).mid(at).section(QLatin1Char('*'), 1, 1);
-        EXPECT_GE(texts.count(QLatin1Char('*') + jump), 1) << jump.toStdString();
-    }
-    EXPECT_GT(PdfPages(Draw("long.pdf", line, "10")), 1);
 }
 
 TEST_F(Picture, PngShowsTheBoardsAndTheMarks)

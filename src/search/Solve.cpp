@@ -162,9 +162,8 @@ private:
         // The jumps into the empty holes or those from the pegs, whichever
         // are fewer: on a full board of 78 holes a few holes have a few
         // jumps each, where the table has 330.
-        const Mask empty = Geometry<Rows>::Full & ~board;
-        if (Geometry<Rows>::Holes - bits::Count(board) < bits::Count(board)) {
-            for (Mask holes = empty; holes != 0; holes &= holes - 1)
+        if (const int standing = bits::Count(board); Geometry<Rows>::Holes - standing < standing) {
+            for (Mask holes = Geometry<Rows>::Full & ~board; holes != 0; holes &= holes - 1)
                 for (const Id j : Table::Into()[static_cast<std::size_t>(bits::Lowest(holes))])
                     if (Table::All[j].Legal(board)) consider(j);
         } else {

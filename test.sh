@@ -7,7 +7,7 @@ SCRIPT=test.sh
 source scripts/common.sh
 
 step "installing packages" install_missing "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  "${PACKAGE_TEST_PACKAGES[@]}" "${CLI_TEST_PACKAGES[@]}"
+  "${PACKAGE_TEST_PACKAGES[@]}" "${CLI_TEST_PACKAGES[@]}" "${MPI_PACKAGES[@]}"
 configure_and_build
 step "testing" ctest --test-dir build --output-on-failure -j"$(nproc)"
 configure_and_build_sanitized

@@ -30,6 +30,8 @@ BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-sv
 DESKTOP_TEST_PACKAGES=(xvfb xdotool xclip openbox x11-utils desktop-file-utils dbus)
 # To measure the peak memory of the command-line program against --memory.
 CLI_TEST_PACKAGES=(time)
+# To build pegmoor-solve-mpi and run it over several ranks.
+MPI_PACKAGES=(libopenmpi-dev openmpi-bin)
 # To build the Debian package and check it as Debian's own tools do.
 PACKAGE_TEST_PACKAGES=(dpkg-dev lintian appstream man-db)
 
@@ -40,11 +42,12 @@ configure_and_build() {
 
 # The same project built with AddressSanitizer and UndefinedBehaviorSanitizer, without recovery, in
 # a directory of its own; the benchmarks are left out, and so is _FORTIFY_SOURCE, whose checked
-# copies of the C library's functions would hide their calls from AddressSanitizer.
+# copies of the C library's functions would hide their calls from AddressSanitizer. So is MPI, whose
+# library keeps memory to the end: the spread search is tested there on ranks that are threads.
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 configure_and_build_sanitized() {
   step "configuring with sanitizers" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPEGMOOR_BENCHMARKS=OFF -DPEGMOOR_HARDENING=OFF -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
+    -DPEGMOOR_BENCHMARKS=OFF -DPEGMOOR_HARDENING=OFF -DPEGMOOR_MPI=OFF -DCMAKE_CXX_FLAGS="$SANITIZE" -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
   step "building with sanitizers" cmake --build build-sanitize -j"$(nproc)"
 }
 

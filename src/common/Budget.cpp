@@ -1,5 +1,6 @@
 #include "Budget.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace pegmoor {
 
@@ -28,7 +30,23 @@ std::uint64_t ContainerLimit()
     return UINT64_MAX;
 }
 
+int sharers = 1;
+
 } // namespace
+
+void ShareMachine(int processes)
+{
+    sharers = std::max(processes, 1);
+}
+
+unsigned ThreadsToUse()
+{
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency() / static_cast<unsigned>(sharers));
+    // A process held to fewer cores (as mpirun binds its ranks) runs as many threads.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = std::min(cores, static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed))));
+    return cores;
+}
 
 std::uint64_t DefaultMemoryLimit()
 {
@@ -36,7 +54,7 @@ std::uint64_t DefaultMemoryLimit()
     const long size = sysconf(_SC_PAGE_SIZE);
     std::uint64_t machine = pages > 0 && size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size)
                                                   : std::uint64_t{4} << 30;
-    return std::min(machine, ContainerLimit()) / 2;
+    return std::min(machine, ContainerLimit()) / 2 / static_cast<std::uint64_t>(sharers);
 }
 
 std::string DescribeBytes(std::uint64_t bytes)

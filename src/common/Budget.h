@@ -45,6 +45,11 @@ public:
 // Half of the memory this process may use: of the machine's, or of a
 // container's limit when that is smaller.
 std::uint64_t DefaultMemoryLimit();
+// Processes that share the machine (the ranks of a job on it) each take
+// their part of its memory by default, and of its cores.
+void ShareMachine(int processes);
+// The threads a piece of work runs on: this process's part of the cores.
+unsigned ThreadsToUse();
 
 // In binary units: 2 GiB, 1.5 GiB, 48 MiB, 512 bytes.
 std::string DescribeBytes(std::uint64_t bytes);

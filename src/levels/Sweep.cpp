@@ -1,5 +1,7 @@
 #include "Sweep.h"
 
+#include "Budget.h"
+
 namespace pegmoor::sweep {
 
 namespace {
@@ -17,7 +19,7 @@ unsigned Workers()
 {
     const unsigned chosen = chosenWorkers;
     if (chosen != 0) return chosen;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return ThreadsToUse();
 }
 
 } // namespace pegmoor::sweep

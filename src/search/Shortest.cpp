@@ -5,6 +5,7 @@
 #include "ShortestGuide.h"
 #include "ShortestListing.h"
 #include "ShortestSearch.h"
+#include "ShortestSpread.h"
 
 namespace pegmoor {
 
@@ -26,16 +27,17 @@ Ends<typename Geometry<Rows>::Wider> EveryProblem()
 } // namespace
 
 template <int Rows>
-Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, Progress& progress, std::string task)
+Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, Progress& progress, std::string task,
+                      Exchange& exchange)
 {
     using Word = typename Geometry<Rows>::Wider;
-    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, progress, std::move(task)).Run();
+    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, progress, std::move(task), exchange).Run();
 }
 
 template <int Rows>
-Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress, std::string task)
+Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange)
 {
-    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task)).Run();
+    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task), exchange).Run();
 }
 
 template <int Rows>
@@ -44,24 +46,24 @@ ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress
     return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task)).RunAndCollect();
 }
 
-template Shortest ShortestGame<4>(Geometry<4>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<5>(Geometry<5>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<6>(Geometry<6>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<7>(Geometry<7>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<8>(Geometry<8>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<9>(Geometry<9>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<10>(Geometry<10>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<11>(Geometry<11>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestGame<12>(Geometry<12>::Wider, int, MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<4>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<5>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<6>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<7>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<8>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<9>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<10>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<11>(MemoryBudget&, Progress&, std::string);
-template Shortest ShortestOverAll<12>(MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<4>(Geometry<4>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<5>(Geometry<5>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<6>(Geometry<6>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<7>(Geometry<7>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<8>(Geometry<8>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<9>(Geometry<9>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<10>(Geometry<10>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<11>(Geometry<11>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestGame<12>(Geometry<12>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<4>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<5>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<6>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<7>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<8>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<9>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<10>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<11>(MemoryBudget&, Progress&, std::string, Exchange&);
+template Shortest ShortestOverAll<12>(MemoryBudget&, Progress&, std::string, Exchange&);
 template ShortestProblems ShortestOfEveryProblem<4>(MemoryBudget&, Progress&, std::string);
 template ShortestProblems ShortestOfEveryProblem<5>(MemoryBudget&, Progress&, std::string);
 template ShortestProblems ShortestOfEveryProblem<6>(MemoryBudget&, Progress&, std::string);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Budget.h"
+#include "Exchange.h"
 #include "Geometry.h"
 #include "Progress.h"
 
@@ -36,16 +37,19 @@ struct Shortest {
 // ends it with what it has proved, as the memory limit does. The game given
 // is the same on every run, with any number of threads.
 // `task` names the work in progress reports, "fewest moves to hole F" when empty.
+// Spread over the ranks of `exchange`, each rank stores a share of the
+// positions, and every rank answers alike, as one process would.
 template <int Rows>
 Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, Progress& progress = Silent(),
-                      std::string task = {});
+                      std::string task = {}, Exchange& exchange = CurrentExchange());
 
 // The same over every problem at once: from every start with one hole empty
 // to one peg in any hole, one search, with positions that a symmetry of the
 // triangle maps onto each other taken as one. The game found gives its
 // start and finish.
 template <int Rows>
-Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress = Silent(), std::string task = {});
+Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress = Silent(), std::string task = {},
+                         Exchange& exchange = CurrentExchange());
 
 // A problem and a game that solves it.
 struct ShortestProblem {

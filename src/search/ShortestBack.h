@@ -21,8 +21,9 @@ auto ShortestSearch<Rows>::WorthExtending() const -> bool
                                                                       static_cast<double>(levelSizes_[levelSizes_.size() - 2]));
     const double next = newest * growth;
     // A stored position costs its slot and its share of the empty ones.
-    const double bytes = next * 2 * (sizeof(Mask) * 2);
-    return bytes <= static_cast<double>(budget_.Limit() - budget_.Used()) * 3 / 4;
+    // Spread, each rank stores its share.
+    const double bytes = next * 2 * (sizeof(Mask) * 2) / exchange_.Ranks();
+    return exchange_.All(bytes <= static_cast<double>(budget_.Limit() - budget_.Used()) * 3 / 4);
 }
 
 template <int Rows>
@@ -39,16 +40,24 @@ auto ShortestSearch<Rows>::Extend() -> void
     // The newest level, read back from the table: it is not kept between
     // levels, since the searches need the table only. Its room in the
     // budget goes back however this ends.
-    const std::uint64_t bytes = levelSizes_.back() * sizeof(Mask);
-    if (!budget_.Take(bytes)) throw MemoryLimitReached();
+    std::uint64_t bytes = 0;
     struct GiveBack {
         MemoryBudget& Budget;
-        std::uint64_t Bytes;
+        std::uint64_t& Bytes;
         ~GiveBack() { Budget.Give(Bytes); }
     } giveBack{budget_, bytes};
-    const std::vector<Mask> newest = Level(Levels());
-    // For each thread, the moves it took back, by the part of the position they lead to.
+    std::vector<Mask> newest;
+    Together([&] {
+        if (!budget_.Take(ownSizes_.back() * sizeof(Mask))) throw MemoryLimitReached();
+        bytes = ownSizes_.back() * sizeof(Mask);
+        newest = Level(Levels());
+    });
+    // For each thread, the moves it took back, by the part of the position they lead to;
+    // spread, those to positions another rank stores, by that rank.
     std::vector<std::array<std::vector<Back>, Parts>> found(threads);
+    const auto ranks = static_cast<std::size_t>(exchange_.Ranks());
+    std::vector<std::vector<std::vector<Back>>> away(spread_ ? threads : 0, std::vector<std::vector<Back>>(ranks));
+    std::array<std::vector<Back>, Parts> arrived; // spread: what the other ranks sent, by part
     std::array<std::uint64_t, Parts> made{}; // the new positions of each part
     std::vector<std::uint64_t> taken(threads, 0);
     std::vector<int> most(threads, mostPegs_);
@@ -63,10 +72,12 @@ auto ShortestSearch<Rows>::Extend() -> void
         int& Level;
         ~Storing() { Level = 0; }
     } storing{storing_};
-    for (std::size_t begin = 0; begin < newest.size(); begin += Slice) {
-        stop::Check();
-        Report();
+    // Spread, every rank takes as many slices as the largest share needs.
+    const std::uint64_t slices = exchange_.Max((newest.size() + Slice - 1) / Slice);
+    for (std::uint64_t slice = 0; slice < slices; ++slice) {
+        const std::size_t begin = std::min<std::size_t>(slice * Slice, newest.size());
         const std::size_t count = std::min(Slice, newest.size() - begin);
+        Report();
         // The moves a slice takes back wait in memory until they are stored:
         // on 66 and 78 holes a position can have millions, so they are
         // counted against the budget as they come, a batch at a time, and
@@ -78,8 +89,12 @@ auto ShortestSearch<Rows>::Extend() -> void
             std::atomic<std::uint64_t>& Bytes;
             ~GiveHeld() { Budget.Give(Bytes.load()); }
         } giveHeld{budget_, held};
+        Together([&] {
+        stop::Check();
         OnThreads(threads, [&](std::size_t thread) {
             for (auto& part : found[thread]) part.clear();
+            if (spread_)
+                for (auto& rank : away[thread]) rank.clear();
             std::uint64_t backs = 0;
             const std::size_t first = begin + count * thread / threads;
             const std::size_t last = begin + count * (thread + 1) / threads;
@@ -99,18 +114,52 @@ auto ShortestSearch<Rows>::Extend() -> void
                             }
                             ++taken[thread];
                             const auto [key, turn] = Key(before);
-                            found[thread][PartedTable<Mask, Mask>::PartOf(key)].push_back(
-                                Back{key, turn == 0 ? from : Canonical<Rows>::Hole(turn, from)});
+                            const Back back{key, turn == 0 ? from : Canonical<Rows>::Hole(turn, from)};
+                            if (const int owner = OwnerOf(key); owner != exchange_.Rank())
+                                away[thread][static_cast<std::size_t>(owner)].push_back(back);
+                            else
+                                found[thread][PartedTable<Mask, Mask>::PartOf(key)].push_back(back);
                         },
                         startPegs_);
                 }
             }
         });
+        });
+        // Spread: the moves taken back go to the ranks that store where they lead.
+        std::uint64_t came = 0;
+        struct GiveCame {
+            MemoryBudget& Budget;
+            std::uint64_t& Bytes;
+            ~GiveCame() { Budget.Give(Bytes); }
+        } giveCame{budget_, came};
+        if (spread_) {
+            std::vector<std::string> outgoing(ranks);
+            for (std::size_t rank = 0; rank < ranks; ++rank)
+                for (std::size_t thread = 0; thread < threads; ++thread) {
+                    const std::vector<Back>& backs = away[thread][rank];
+                    outgoing[rank].append(reinterpret_cast<const char*>(backs.data()), backs.size() * sizeof(Back));
+                    std::vector<Back>().swap(away[thread][rank]);
+                }
+            const std::vector<std::string> incoming = exchange_.AllToAll(std::move(outgoing));
+            Together([&] {
+                for (auto& part : arrived) part.clear();
+                for (const std::string& bytesFrom : incoming) {
+                    if (!budget_.Take(bytesFrom.size())) throw MemoryLimitReached();
+                    came += bytesFrom.size();
+                    for (std::size_t at = 0; at + sizeof(Back) <= bytesFrom.size(); at += sizeof(Back)) {
+                        Back back;
+                        std::memcpy(&back, bytesFrom.data() + at, sizeof back);
+                        arrived[PartedTable<Mask, Mask>::PartOf(back.Before)].push_back(back);
+                    }
+                }
+            });
+        }
+        Together([&] {
         OnThreads(threads, [&](std::size_t thread) {
             for (std::size_t part = thread; part < Parts; part += threads) {
                 auto& table = back_.Part(part);
-                for (std::size_t from = 0; from < threads; ++from) {
-                    const std::vector<Back>& backs = found[from][part];
+                for (std::size_t from = 0; from <= threads; ++from) {
+                    const std::vector<Back>& backs = from < threads ? found[from][part] : arrived[part];
                     for (std::size_t at = 0; at < backs.size(); ++at) {
                         // A slice of a large board takes back millions of moves.
                         if ((at & 4095) == 0) stop::Check();
@@ -128,26 +177,34 @@ auto ShortestSearch<Rows>::Extend() -> void
                 }
             }
         });
+        });
     }
     found.clear();
     storing_ = 0;
-    std::uint64_t size = 0;
-    for (const std::uint64_t part : made) size += part;
+    std::uint64_t own = 0;
+    for (const std::uint64_t part : made) own += part;
     std::uint64_t moves = 0;
     for (std::size_t thread = 0; thread < threads; ++thread) {
         moves += taken[thread];
         mostPegs_ = std::max(mostPegs_, most[thread]);
     }
+    const std::uint64_t size = exchange_.Sum(own);
+    moves = exchange_.Sum(moves);
+    mostPegs_ = static_cast<int>(exchange_.Max(static_cast<std::uint64_t>(mostPegs_)));
     // From a few positions only (the finishes), the moves taken back say little of the next level's.
-    if (newest.size() >= 1024) backBranching_ = static_cast<double>(moves) / static_cast<double>(newest.size());
+    const std::uint64_t from = levelSizes_.back();
+    if (from >= 1024) backBranching_ = static_cast<double>(moves) / static_cast<double>(from);
     levelSizes_.push_back(size);
+    ownSizes_.push_back(own);
     levels_ = level;
-    sketch_.Reset(back_.size());
-    OnThreads(threads, [&](std::size_t thread) {
-        for (std::size_t part = thread; part < Parts; part += threads) {
-            stop::Check();
-            back_.Part(part).ForEach([&](Mask board, std::uint8_t, Mask) { sketch_.Add(board); });
-        }
+    Together([&] {
+        sketch_.Reset(back_.size());
+        OnThreads(threads, [&](std::size_t thread) {
+            for (std::size_t part = thread; part < Parts; part += threads) {
+                stop::Check();
+                back_.Part(part).ForEach([&](Mask board, std::uint8_t, Mask) { sketch_.Add(board); });
+            }
+        });
     });
     backDone_ = size == 0; // every position that leads to a finish is stored
     Report();
@@ -157,7 +214,7 @@ template <int Rows>
 auto ShortestSearch<Rows>::Level(int level) const -> std::vector<Mask>
 {
     std::vector<Mask> positions;
-    positions.reserve(levelSizes_[static_cast<std::size_t>(level)]);
+    positions.reserve(ownSizes_[static_cast<std::size_t>(level)]);
     for (std::size_t part = 0; part < PartedTable<Mask, Mask>::Count; ++part)
         back_.Part(part).ForEach([&](Mask board, std::uint8_t tag, Mask) {
             if (tag == level) positions.push_back(board);
@@ -193,19 +250,24 @@ auto ShortestSearch<Rows>::WholeGame(Mask start, std::vector<Id> jumps, const Ju
     Mask board = junction.Board;
     Mask first = junction.Merged ? junction.Landed : board;
     for (int level = junction.Level; level > 0; --level) {
-        bool stepped = false;
-        Mask next = 0;
-        for (Mask pegs = board & first; pegs != 0 && !stepped; pegs &= pegs - 1) {
+        // The moves from here in order, and what is stored of each: the
+        // first a level nearer the finish goes on.
+        std::vector<Mask> afters;
+        std::vector<Mask> keys;
+        std::vector<std::vector<Id>> chains;
+        for (Mask pegs = board & first; pegs != 0; pegs &= pegs - 1) {
             Moves::Forward(board, bits::Lowest(pegs), [&](Mask after, int, std::span<const Id> chain) {
-                if (stepped) return;
-                const auto entry = back_.Find(Key(after).first);
-                if (entry.Key == nullptr || entry.Tag() != level - 1) return;
-                jumps.insert(jumps.end(), chain.begin(), chain.end());
-                next = after;
-                stepped = true;
+                afters.push_back(after);
+                keys.push_back(Key(after).first);
+                chains.emplace_back(chain.begin(), chain.end());
             });
         }
-        board = next; // a stored level always has its step down
+        const std::vector<Looked> looked = LookUp(keys);
+        std::size_t next = 0;
+        while (next < looked.size() && !(looked[next].Stored && looked[next].Tag == level - 1)) ++next;
+        if (next == looked.size()) throw std::logic_error("a stored position has no step down to the level below");
+        jumps.insert(jumps.end(), chains[next].begin(), chains[next].end());
+        board = afters[next];
         first = board;
     }
     return Game{ResultLine(1, Moves::Text(jumps)), HoleOf(start), bits::Lowest(board)};

@@ -13,33 +13,53 @@ auto ShortestSearch<Rows>::Search() -> Worker&
     for (Worker& worker : workers_) worker = Worker{};
     cut_ = false;
     Worker& first = workers_.front();
-    for (const Mask start : starts_) {
-        first.Start = start;
-        if (Joins(first, start, Key(start), 0, 0)) return first;
+    // A start among the stored levels, the first that is close enough.
+    std::vector<Mask> keys;
+    for (const Mask start : starts_) keys.push_back(Key(start).first);
+    const std::vector<Looked> atStart = LookUp(keys);
+    for (std::size_t at = 0; at < starts_.size(); ++at) {
+        if (!atStart[at].Stored || atStart[at].Tag > limit_) continue;
+        first.Start = starts_[at];
+        first.Meets = Junction{starts_[at], 0, atStart[at].Tag, false};
+        first.Found = true;
+        return first;
     }
-    if (backDone_ && std::none_of(starts_.begin(), starts_.end(), [&](Mask start) { return back_.Find(Key(start).first).Key != nullptr; }))
+    if (backDone_ && std::none_of(atStart.begin(), atStart.end(), [](const Looked& looked) { return looked.Stored; }))
         return first; // no finish can be reached at all
     // A search one move deeper than the last visits several times as
     // many positions; the record starts at twice and grows when they
     // are more.
     const std::uint64_t expected = std::max<std::uint64_t>(lastNodes_ * (depth_ > lastDepth_ ? 2 : 1), 1 << 16);
-    seen_ = std::make_unique<Seen>(budget_, expected);
-    tasks_.clear();
-    split_ = std::clamp(depth_ - 3, 0, 3);
-    {
+    bool met = false;
+    Together([&] {
+        seen_ = std::make_unique<Seen>(budget_, expected);
+        tasks_.clear();
+        split_ = std::clamp(depth_ - 3, 0, 3);
         PositionTable<NoValue, Mask> laid(budget_);
-        for (const Mask start : starts_) {
-            first.Start = start;
+        for (std::size_t at = 0; at < starts_.size() && !met; ++at) {
+            first.Start = starts_[at];
             first.Path.clear();
-            if (Lay(first, laid, start, 0, 0)) {
-                seen_.reset();
-                return first;
-            }
+            if (spread_) first.Order = {1, static_cast<std::uint32_t>(at)};
+            met = Lay(first, laid, starts_[at], 0, 0);
         }
+    });
+    if (FirstOfAll(first, met)) {
+        seen_.reset();
+        return first;
     }
 
     std::size_t found = RunTasks(workers_.size());
-    if (found < tasks_.size() && workers_.size() > 1) {
+    // Spread, the ranks search again up to the first task in which any found a game.
+    std::size_t until = found;
+    if (spread_) {
+        Together([&] {
+            if (outOfMemory_) throw MemoryLimitReached();
+            stop::Check();
+        });
+        until = exchange_.Min(found);
+    }
+    // Spread, a rank may have stopped at another's game: each looks again.
+    if (spread_ ? until < tasks_.size() : found < tasks_.size() && workers_.size() > 1) {
         // Which game the threads find first depends on their timing: the
         // tasks again, in order, on one thread, find the same game on
         // every run, and find one by the task where the threads did. The
@@ -49,20 +69,24 @@ auto ShortestSearch<Rows>::Search() -> Worker&
         // It visits about as many positions as the threads did, often far fewer than expected.
         seen_ = std::make_unique<Seen>(budget_, std::max<std::uint64_t>(settled_->size(), 1 << 16));
         for (Worker& worker : workers_) worker = Worker{};
-        tasks_.resize(found + 1);
+        tasks_.resize(until + 1);
         found = RunTasks(1);
         settled_.reset();
     }
-    const std::uint64_t visited = seen_->size();
+    // Spread, every rank visits every position, but not every rank settles the same ones.
+    const std::uint64_t visited = exchange_.Max(seen_->size());
     seen_.reset();
-    if (outOfMemory_) throw MemoryLimitReached();
-    stop::Check();
-    if (found < tasks_.size()) return first;
+    Together([&] {
+        if (outOfMemory_) throw MemoryLimitReached();
+        stop::Check();
+    });
+    if (FirstOfAll(first, found < tasks_.size())) return first;
     if (lastNodes_ > 0 && depth_ > lastDepth_)
         forwardGrowth_ = std::clamp(static_cast<double>(visited) / static_cast<double>(lastNodes_), 2.0, 64.0);
     lastNodes_ = visited;
     lastDepth_ = depth_;
     for (Worker& worker : workers_) cut_ = cut_ || worker.Cut;
+    cut_ = exchange_.Max(cut_ ? 1 : 0) != 0;
     return first;
 }
 
@@ -71,6 +95,8 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
 {
     stop_.store(false);
     outOfMemory_.store(false);
+    heard_.store(NoTask);
+    running_ = threads;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> found{tasks_.size()};
     auto work = [&](Worker& worker) {
@@ -79,6 +105,13 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
                 worker.Path = tasks_[at].Path;
                 worker.Start = tasks_[at].Start;
                 worker.Task = at;
+                if (spread_) {
+                    worker.Order = {2, static_cast<std::uint32_t>(at)};
+                    if (Outrun(worker)) {
+                        stop_.store(true);
+                        break;
+                    }
+                }
                 const Mask board = tasks_[at].Board;
                 if (Explore(worker, board, SeenKey(board, Key(board).first), tasks_[at].Landed, split_) == Outcome::Found) {
                     worker.Found = true;
@@ -106,7 +139,20 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
         if (!worker.Found || &worker == &workers_.front()) continue;
         if (!workers_.front().Found) workers_.front() = std::move(worker);
     }
+    if (spread_) {
+        if (found.load() < tasks_.size()) exchange_.Tell(found.load());
+        exchange_.Quiet();
+    }
     return found.load();
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Outrun(const Worker& worker) -> bool
+{
+    if (&worker != &workers_.front()) return false; // only this thread speaks to the other ranks
+    if (const auto heard = exchange_.Heard(); heard && *heard < heard_.load()) heard_.store(static_cast<std::size_t>(*heard));
+    const std::size_t first = heard_.load();
+    return first != NoTask && (running_ > 1 || first < worker.Task);
 }
 
 template <int Rows>
@@ -121,10 +167,12 @@ auto ShortestSearch<Rows>::Lay(Worker& worker, PositionTable<NoValue, Mask>& lai
     ChildrenOf(board, landed, children, arena);
     if (Meets(worker, children, arena, depth + 1)) return true;
     SortChildren(children);
-    for (const Child& child : children) {
-        const std::size_t mark = Extend(worker, arena, child);
-        if (Lay(worker, laid, child.Board, child.Landed, depth + 1)) return true;
+    for (std::size_t at = 0; at < children.size(); ++at) {
+        const std::size_t mark = Extend(worker, arena, children[at]);
+        if (spread_) worker.Order.push_back(Deeper | static_cast<std::uint32_t>(at));
+        if (Lay(worker, laid, children[at].Board, children[at].Landed, depth + 1)) return true;
         worker.Path.resize(mark);
+        if (spread_) worker.Order.pop_back();
     }
     return false;
 }
@@ -132,9 +180,11 @@ auto ShortestSearch<Rows>::Lay(Worker& worker, PositionTable<NoValue, Mask>& lai
 template <int Rows>
 auto ShortestSearch<Rows>::JoinsAny(Worker& worker, const std::vector<Child>& children, const std::vector<Id>& arena, int depth) -> bool
 {
-    for (const Child& child : children) {
+    for (std::size_t at = 0; at < children.size(); ++at) {
+        const Child& child = children[at];
         if (child.Pegs <= mostPegs_ && Joins(worker, child.Board, {child.Key, child.Turn}, child.Landed, depth)) {
             Extend(worker, arena, child);
+            if (spread_) worker.Order.push_back(static_cast<std::uint32_t>(at));
             return true;
         }
     }
@@ -168,7 +218,7 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask la
     // The pegs can never put one on a finish, with any number of moves.
     if (!MayFinish(board)) return Settle(slot, key, depth);
     if ((++worker.Nodes & 0xFFFF) == 0) {
-        if (stop::Asked()) {
+        if (stop::Asked() || (spread_ && Outrun(worker))) {
             stop_.store(true);
             return Outcome::Open;
         }
@@ -204,12 +254,15 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask la
         // Their visits wait on the record's slots: fetched all at once.
         if (!collect_)
             for (const Child& child : children) seen_->Prefetch(child.Key);
-        for (const Child& child : children) {
+        for (std::size_t at = 0; at < children.size(); ++at) {
+            const Child& child = children[at];
             const std::size_t mark = Extend(worker, arena, child);
+            if (spread_) worker.Order.push_back(Deeper | static_cast<std::uint32_t>(at));
             const Outcome below = Explore(worker, child.Board, SeenKey(child.Board, child.Key), child.Landed, depth + 1);
             if (below == Outcome::Found) return Outcome::Found;
             settled = settled && below == Outcome::Settled;
             worker.Path.resize(mark);
+            if (spread_) worker.Order.pop_back();
         }
     }
     if (!settled) return Outcome::Open;

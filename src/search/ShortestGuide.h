@@ -73,48 +73,82 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
     std::vector<Candidate> candidates;
     std::vector<Id> candidateJumps;
     for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
-        stop::Check();
-        candidates.clear();
-        candidateJumps.clear();
-        for (const std::size_t at : level) {
-            ChildrenOf(nodes[at].Board, nodes[at].Landed, children, arena);
-            for (const Child& child : children)
-                if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Key);
-            for (const Child& child : children) {
-                if (const auto entry = Stored(child); entry.Key != nullptr) {
-                    const bool merged = (TurnHole(child.Turn, child.Landed) & *entry.Data) != 0;
-                    const int moves = move + entry.Tag() - (merged ? 1 : 0);
-                    if (best_ != 0 && moves >= best_) continue;
-                    std::vector<Id> line(arena.begin() + child.At, arena.begin() + child.At + child.Length);
-                    std::int64_t up = static_cast<std::int64_t>(at);
-                    for (; nodes[static_cast<std::size_t>(up)].Parent >= 0; up = nodes[static_cast<std::size_t>(up)].Parent) {
-                        const Node& node = nodes[static_cast<std::size_t>(up)];
-                        line.insert(line.begin(), jumps.begin() + node.At, jumps.begin() + node.At + node.Length);
-                    }
-                    const Mask start = starts_[static_cast<std::size_t>(-1 - nodes[static_cast<std::size_t>(up)].Parent)];
-                    best_ = moves;
-                    bestGame_ = WholeGame(start, std::move(line), Junction{child.Board, child.Landed, entry.Tag(), merged});
-                    Report();
-                    continue;
+        // Spread, what the levels hold of the children that may be stored,
+        // from the ranks that store them, in the order they are made.
+        std::vector<Looked> looked;
+        if (spread_) {
+            std::vector<Mask> keys;
+            Together([&] {
+                stop::Check();
+                for (const std::size_t at : level) {
+                    ChildrenOf(nodes[at].Board, nodes[at].Landed, children, arena);
+                    for (const Child& child : children)
+                        if (child.Pegs <= mostPegs_) keys.push_back(child.Key);
                 }
-                Child made = child;
-                made.Score = GuideScore(child, weights);
-                made.At = static_cast<std::uint32_t>(candidateJumps.size());
-                candidateJumps.insert(candidateJumps.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
-                candidates.push_back(Candidate{made, at});
-            }
+            });
+            looked = LookUp(keys);
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.Made.Score < b.Made.Score; });
-        level.clear();
-        for (const Candidate& candidate : candidates) {
-            if (level.size() == Width) break;
-            if (!seen.Insert(candidate.Made.Key, 0).second) continue;
-            level.push_back(nodes.size());
-            nodes.push_back(Node{candidate.Made.Board, candidate.Made.Landed, static_cast<std::int64_t>(candidate.Parent),
-                                 static_cast<std::uint32_t>(jumps.size()), candidate.Made.Length});
-            jumps.insert(jumps.end(), candidateJumps.begin() + candidate.Made.At,
-                         candidateJumps.begin() + candidate.Made.At + candidate.Made.Length);
+        std::size_t next = 0;
+        // The best game of this move, put together once the move is done.
+        int bound = best_;
+        Mask from = 0;
+        std::vector<Id> line;
+        Junction junction;
+        Together([&] {
+            stop::Check();
+            candidates.clear();
+            candidateJumps.clear();
+            for (const std::size_t at : level) {
+                ChildrenOf(nodes[at].Board, nodes[at].Landed, children, arena);
+                if (!spread_)
+                    for (const Child& child : children)
+                        if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Key);
+                for (const Child& child : children) {
+                    Looked stored;
+                    if (spread_) {
+                        if (child.Pegs <= mostPegs_) stored = looked[next++];
+                    } else if (const auto entry = Stored(child); entry.Key != nullptr) {
+                        stored = Looked{true, entry.Tag(), *entry.Data};
+                    }
+                    if (stored.Stored) {
+                        const bool merged = (TurnHole(child.Turn, child.Landed) & stored.Data) != 0;
+                        const int moves = move + stored.Tag - (merged ? 1 : 0);
+                        if (bound != 0 && moves >= bound) continue;
+                        line.assign(arena.begin() + child.At, arena.begin() + child.At + child.Length);
+                        std::int64_t up = static_cast<std::int64_t>(at);
+                        for (; nodes[static_cast<std::size_t>(up)].Parent >= 0; up = nodes[static_cast<std::size_t>(up)].Parent) {
+                            const Node& node = nodes[static_cast<std::size_t>(up)];
+                            line.insert(line.begin(), jumps.begin() + node.At, jumps.begin() + node.At + node.Length);
+                        }
+                        from = starts_[static_cast<std::size_t>(-1 - nodes[static_cast<std::size_t>(up)].Parent)];
+                        bound = moves;
+                        junction = Junction{child.Board, child.Landed, stored.Tag, merged};
+                        continue;
+                    }
+                    Child made = child;
+                    made.Score = GuideScore(child, weights);
+                    made.At = static_cast<std::uint32_t>(candidateJumps.size());
+                    candidateJumps.insert(candidateJumps.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
+                    candidates.push_back(Candidate{made, at});
+                }
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.Made.Score < b.Made.Score; });
+            level.clear();
+            for (const Candidate& candidate : candidates) {
+                if (level.size() == Width) break;
+                if (!seen.Insert(candidate.Made.Key, 0).second) continue;
+                level.push_back(nodes.size());
+                nodes.push_back(Node{candidate.Made.Board, candidate.Made.Landed, static_cast<std::int64_t>(candidate.Parent),
+                                     static_cast<std::uint32_t>(jumps.size()), candidate.Made.Length});
+                jumps.insert(jumps.end(), candidateJumps.begin() + candidate.Made.At,
+                             candidateJumps.begin() + candidate.Made.At + candidate.Made.Length);
+            }
+        });
+        if (bound != best_) {
+            bestGame_ = WholeGame(from, std::move(line), junction);
+            best_ = bound;
+            Report();
         }
     }
 }
@@ -123,10 +157,12 @@ template <int Rows>
 auto ShortestSearch<Rows>::AnyGame() -> void
 {
     if (starts_.size() != 1 || finish_ == 0) return;
-    const std::uint64_t room = std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used());
+    // Spread, every rank looks for the same game with the same room.
+    const std::uint64_t room = exchange_.Min(std::min<std::uint64_t>(std::uint64_t{64} << 20, budget_.Limit() - budget_.Used()));
     if (!budget_.Take(room)) return;
     MemoryBudget small(room);
-    const Solution any = SolvePosition<Rows>(starts_[0], finish_, small);
+    Solution any;
+    Together([&] { any = SolvePosition<Rows>(starts_[0], finish_, small); });
     budget_.Give(room);
     if (any.What != Solution::Kind::Found) return;
     best_ = any.Moves;

@@ -10,6 +10,7 @@
 #include "Shortest.h"
 
 #include "Canonical.h"
+#include "Exchange.h"
 #include "Chains.h"
 #include "Classes.h"
 #include "MovesLeft.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -74,13 +76,15 @@ public:
     using Shape = Geometry<Rows>;
     using Seen = SharedSeen<Mask>;
 
-    ShortestSearch(Ends<Mask> ends, MemoryBudget& budget, Progress& progress, std::string task)
-        : starts_(std::move(ends.Starts)), finishes_(ends.Finishes), symmetric_(ends.Symmetric),
+    // Spread over the ranks of `exchange`: each holds its share of the
+    // levels back (see ShortestSpread.h).
+    ShortestSearch(Ends<Mask> ends, MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange = Alone())
+        : exchange_(exchange), spread_(exchange.Ranks() > 1), starts_(std::move(ends.Starts)), finishes_(ends.Finishes), symmetric_(ends.Symmetric),
           finish_(bits::Count(finishes_) == 1 ? bits::Lowest(finishes_) : 0), budget_(budget), progress_(progress),
           task_(!task.empty() ? std::move(task)
                 : finish_ != 0 ? "fewest moves to hole " + std::to_string(finish_)
                                : "fewest moves over every problem"),
-          back_(budget), workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8))
+          back_(budget), workers_(std::clamp<std::size_t>(ThreadsToUse(), 1, 8))
     {
         if (finish_ != 0) corner_ &= ~finishes_;
         for (const Mask start : starts_) startPegs_ = std::max(startPegs_, bits::Count(start));
@@ -96,12 +100,15 @@ public:
             // The finishes: no move follows them, so none can merge with the last.
             std::uint64_t finishes = 0;
             for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
-                auto [entry, fresh] = back_.Insert(Key(holes & -holes).first, 0);
+                const Mask key = Key(holes & -holes).first;
+                if (!Owns(key)) continue;
+                auto [entry, fresh] = back_.Insert(key, 0);
                 if (!fresh) continue;
                 *entry.Data = 0;
                 ++finishes;
             }
-            levelSizes_.push_back(finishes);
+            ownSizes_.push_back(finishes);
+            levelSizes_.push_back(exchange_.Sum(finishes));
             // No limit below what the regions of every start ask for needs a search.
             atLeast_ = starts_.empty() ? 1 : std::numeric_limits<int>::max();
             for (const Mask start : starts_) atLeast_ = std::min(atLeast_, std::max(1, MovesNeeded(start, 0)));
@@ -364,6 +371,9 @@ private:
         std::vector<std::vector<Id>> Arenas = std::vector<std::vector<Id>>(Geometry<Rows>::Holes + 1);
         std::vector<Mask> Keys;         // the children of a last position, as stored
         std::vector<Id> Path; // the jumps from the start
+        // Spread over ranks: the choices that led to the game found, in the
+        // order the search makes them, to tell which rank's game comes first.
+        std::vector<std::uint32_t> Order;
         Mask Start = 0;                 // the start of the path
         std::uint64_t Nodes = 0;
         bool Cut = false;
@@ -519,6 +529,47 @@ private:
     // first when the junction merges with its move.
     Game WholeGame(Mask start, std::vector<Id> jumps, const Junction& junction);
 
+    // Spread over the ranks of a job (ShortestSpread.h). Each rank stores
+    // the positions of the levels back that a hash gives it; the guide and
+    // the search forwards run whole on every rank, alike, each meeting its
+    // own share of the levels, and the ranks agree at the end of each step.
+
+    // The rank that stores the position `key` stands for.
+    int OwnerOf(Mask key) const;
+    bool Owns(Mask key) const { return OwnerOf(key) == exchange_.Rank(); }
+
+    // What the levels hold of a position, wherever it is stored.
+    struct Looked {
+        bool Stored = false;
+        int Tag = 0;
+        Mask Data = 0;
+    };
+    // The same keys on every rank: what is stored of each, from its owner.
+    std::vector<Looked> LookUp(const std::vector<Mask>& keys);
+
+    // Runs `work`, which speaks to no other rank; a stop or the memory limit
+    // on any rank then ends it on every rank alike.
+    template <typename Work>
+    void Together(Work&& work);
+
+    // Spread, while the tasks run: whether another rank found a game that
+    // comes before whatever this worker may still find, which then stops.
+    // The first thread listens to the other ranks; the rest only stop.
+    bool Outrun(const Worker& worker);
+
+    // In a worker's order of choices: a child taken deeper, after every
+    // child of the same position that met the levels.
+    static constexpr std::uint32_t Deeper = std::uint32_t{1} << 31;
+
+    // After each rank searched, `worker` holding its first game when
+    // `found`: the game that comes first on any rank, the one a search on
+    // its own would have found, now in `worker` on every rank. False when
+    // no rank found one.
+    bool FirstOfAll(Worker& worker, bool found);
+
+
+    Exchange& exchange_;
+    const bool spread_;
 
     std::vector<Mask> starts_;
     Mask finishes_;
@@ -539,6 +590,7 @@ private:
     int startPegs_ = 0;        // the most pegs of a start: no stored position has more
     PositionSketch sketch_{budget_}; // the stored positions
     std::vector<std::uint64_t> levelSizes_; // the size of each level, from the finishes on
+    std::vector<std::uint64_t> ownSizes_;   // and of this rank's share of it
     int levels_ = 0;
     int storing_ = 0; // the level being stored, while it is
     bool backDone_ = false;
@@ -558,6 +610,8 @@ private:
     std::vector<Task> tasks_;
     std::vector<Worker> workers_;
     std::atomic<bool> stop_{false};
+    std::size_t running_ = 1;               // the threads the tasks run on
+    std::atomic<std::size_t> heard_{NoTask}; // spread: the first task another rank found a game in
 
     bool collect_ = false; // listing every problem of limit_ moves
     Mask target_ = 0;      // while listing: the finishes a game is wanted to, if any

@@ -298,7 +298,7 @@ std::vector<Solution::Kind> SettleAll(std::span<const typename Geometry<Rows>::W
     std::mutex lock;
     std::atomic<bool> quit{false};
     std::exception_ptr failure;
-    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 2 * open));
+    const unsigned workers = static_cast<unsigned>(std::min<std::size_t>(ThreadsToUse(), 2 * open));
     try {
         SharedRecord<typename Geometry<Rows>::Wider> record(budget);
         const auto Work = [&](unsigned worker) {

@@ -1,0 +1,163 @@
+// The fewest-moves search spread over ranks: ranks played by threads of the
+// test, each storing its share, must answer what one process answers.
+
+#include "Exchange.h"
+#include "Geometry.h"
+#include "Shortest.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Ranks that are threads of one process, meeting at a barrier for each exchange.
+class ThreadRanks {
+public:
+    explicit ThreadRanks(int ranks) : slots_(static_cast<std::size_t>(ranks)), meet_(ranks) {}
+
+    // Runs work(exchange) as each rank, on a thread each; the results by rank.
+    template <typename Work>
+    auto Run(Work work)
+    {
+        using Result = decltype(work(std::declval<pegmoor::Exchange&>()));
+        std::vector<Result> results(slots_.size());
+        std::vector<std::thread> threads;
+        for (std::size_t rank = 0; rank < slots_.size(); ++rank)
+            threads.emplace_back([&, rank] {
+                Member exchange(*this, static_cast<int>(rank));
+                results[rank] = work(exchange);
+            });
+        for (std::thread& thread : threads) thread.join();
+        return results;
+    }
+
+private:
+    class Member final : public pegmoor::Exchange {
+    public:
+        Member(ThreadRanks& ranks, int rank) : ranks_(ranks), rank_(rank) {}
+        int Rank() const override { return rank_; }
+        int Ranks() const override { return static_cast<int>(ranks_.slots_.size()); }
+        std::vector<std::string> AllToAll(std::vector<std::string> outgoing) override
+        {
+            outgoing.resize(ranks_.slots_.size());
+            ranks_.slots_[static_cast<std::size_t>(rank_)] = std::move(outgoing);
+            ranks_.meet_.arrive_and_wait();
+            std::vector<std::string> incoming;
+            for (const auto& sent : ranks_.slots_) incoming.push_back(sent[static_cast<std::size_t>(rank_)]);
+            ranks_.meet_.arrive_and_wait();
+            return incoming;
+        }
+
+    private:
+        ThreadRanks& ranks_;
+        int rank_;
+    };
+
+    // Every rank waits here until all have come.
+    class Meeting {
+    public:
+        explicit Meeting(int ranks) : ranks_(ranks) {}
+        void arrive_and_wait()
+        {
+            std::unique_lock lock(mutex_);
+            const std::uint64_t round = round_;
+            if (++come_ == ranks_) {
+                come_ = 0;
+                ++round_;
+                all_.notify_all();
+                return;
+            }
+            all_.wait(lock, [&] { return round_ != round; });
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable all_;
+        const int ranks_;
+        int come_ = 0;
+        std::uint64_t round_ = 0;
+    };
+
+    std::vector<std::vector<std::string>> slots_;
+    Meeting meet_;
+};
+
+constexpr std::uint64_t Plenty = std::uint64_t{1} << 30;
+
+void ExpectTheSame(const pegmoor::Shortest& spread, const pegmoor::Shortest& alone)
+{
+    EXPECT_EQ(spread.What, alone.What);
+    EXPECT_EQ(spread.Moves, alone.Moves);
+    EXPECT_EQ(spread.AtLeast, alone.AtLeast);
+    EXPECT_EQ(spread.Best, alone.Best);
+    EXPECT_EQ(spread.Line, alone.Line);
+    EXPECT_EQ(spread.Start, alone.Start);
+    EXPECT_EQ(spread.Finish, alone.Finish);
+}
+
+template <int Rows>
+pegmoor::Shortest Between(int hole, int finish, pegmoor::Exchange& exchange, std::uint64_t memory = Plenty)
+{
+    pegmoor::MemoryBudget budget(memory);
+    using Shape = pegmoor::Geometry<Rows>;
+    return pegmoor::ShortestGame<Rows>(Shape::Full & ~Shape::Bit(hole), finish, budget, pegmoor::Silent(), {}, exchange);
+}
+
+// Problems of a board, one process against 2 and 3 ranks: with `every`, from
+// every start to every finish, else to a corner and back to the start's hole.
+template <int Rows>
+void ProblemsAsOneProcess(bool every)
+{
+    using Shape = pegmoor::Geometry<Rows>;
+    for (int hole = 1; hole <= Shape::Holes; ++hole)
+        for (int finish = 1; finish <= Shape::Holes; ++finish) {
+            if (!every && finish != 1 && finish != hole) continue;
+            SCOPED_TRACE(std::to_string(Rows) + " rows, " + std::to_string(hole) + " to " + std::to_string(finish));
+            const pegmoor::Shortest alone = Between<Rows>(hole, finish, pegmoor::Alone());
+            for (const int ranks : {2, 3}) {
+                SCOPED_TRACE(std::to_string(ranks) + " ranks");
+                ThreadRanks job(ranks);
+                for (const pegmoor::Shortest& spread :
+                     job.Run([&](pegmoor::Exchange& exchange) { return Between<Rows>(hole, finish, exchange); }))
+                    ExpectTheSame(spread, alone);
+            }
+        }
+}
+
+TEST(Spread, EveryProblemOfFiveRowsAndSomeOfSixAsOneProcess)
+{
+    ProblemsAsOneProcess<5>(true);
+    ProblemsAsOneProcess<6>(false);
+}
+
+TEST(Spread, OverEveryProblemAsOneProcess)
+{
+    const auto overAll = [](pegmoor::Exchange& exchange) {
+        pegmoor::MemoryBudget budget(Plenty);
+        return pegmoor::ShortestOverAll<6>(budget, pegmoor::Silent(), {}, exchange);
+    };
+    const pegmoor::Shortest alone = overAll(pegmoor::Alone());
+    ASSERT_EQ(alone.What, pegmoor::Shortest::Kind::Found);
+    ThreadRanks job(3);
+    for (const pegmoor::Shortest& spread : job.Run(overAll)) ExpectTheSame(spread, alone);
+}
+
+// With little memory the guide finds nothing and the search forwards finds
+// the game: each rank meets its own share of the levels, and the game that
+// comes first on any rank must be the one a process on its own finds.
+TEST(Spread, TheSearchForwardsPicksTheGameOneProcessFinds)
+{
+    const pegmoor::Shortest alone = Between<8>(9, 9, pegmoor::Alone(), 100 << 20);
+    ASSERT_EQ(alone.What, pegmoor::Shortest::Kind::Found);
+    ThreadRanks job(2);
+    for (const pegmoor::Shortest& spread :
+         job.Run([](pegmoor::Exchange& exchange) { return Between<8>(9, 9, exchange, 100 << 20); }))
+        ExpectTheSame(spread, alone);
+}
+
+} // namespace

@@ -49,30 +49,39 @@ auto ShortestSearch<Rows>::Search() -> Worker&
     }
 
     std::size_t found = RunTasks(workers_.size());
-    // Spread, the ranks search again up to the first task in which any found a game.
+    // Spread, the ranks search again up to the first task in which any
+    // found a game: those that found one, or stopped at another's.
     std::size_t until = found;
+    bool again = found < tasks_.size() && workers_.size() > 1;
     if (spread_) {
+        exchange_.Quiet();
+        again = (found < tasks_.size() || outrun_) && !outOfMemory_;
         Together([&] {
             if (outOfMemory_) throw MemoryLimitReached();
             stop::Check();
         });
         until = exchange_.Min(found);
     }
-    // Spread, a rank may have stopped at another's game: each looks again.
-    if (spread_ ? until < tasks_.size() : found < tasks_.size() && workers_.size() > 1) {
+    if (spread_ ? exchange_.Max(again ? 1 : 0) != 0 : again) {
         // Which game the threads find first depends on their timing: the
         // tasks again, in order, on one thread, find the same game on
         // every run, and find one by the task where the threads did. The
         // positions the threads settled are not searched again: nothing
         // is to be found from them, so the first game is the same.
-        settled_ = std::move(seen_);
-        // It visits about as many positions as the threads did, often far fewer than expected.
-        seen_ = std::make_unique<Seen>(budget_, std::max<std::uint64_t>(settled_->size(), 1 << 16));
-        for (Worker& worker : workers_) worker = Worker{};
-        tasks_.resize(until + 1);
-        found = RunTasks(1);
-        settled_.reset();
+        Together([&] {
+            if (!again) return;
+            settled_ = std::move(seen_);
+            // It visits about as many positions as the threads did, often far fewer than expected.
+            seen_ = std::make_unique<Seen>(budget_, std::max<std::uint64_t>(settled_->size(), 1 << 16));
+        });
+        if (again) {
+            for (Worker& worker : workers_) worker = Worker{};
+            tasks_.resize(until + 1);
+            found = RunTasks(1);
+            settled_.reset();
+        }
     }
+    if (spread_) exchange_.Quiet();
     // Spread, every rank visits every position, but not every rank settles the same ones.
     const std::uint64_t visited = exchange_.Max(seen_->size());
     seen_.reset();
@@ -96,6 +105,7 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
     stop_.store(false);
     outOfMemory_.store(false);
     heard_.store(NoTask);
+    outrun_ = false;
     running_ = threads;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> found{tasks_.size()};
@@ -139,10 +149,7 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
         if (!worker.Found || &worker == &workers_.front()) continue;
         if (!workers_.front().Found) workers_.front() = std::move(worker);
     }
-    if (spread_) {
-        if (found.load() < tasks_.size()) exchange_.Tell(found.load());
-        exchange_.Quiet();
-    }
+    if (spread_ && found.load() < tasks_.size()) exchange_.Tell(found.load());
     return found.load();
 }
 
@@ -152,7 +159,9 @@ auto ShortestSearch<Rows>::Outrun(const Worker& worker) -> bool
     if (&worker != &workers_.front()) return false; // only this thread speaks to the other ranks
     if (const auto heard = exchange_.Heard(); heard && *heard < heard_.load()) heard_.store(static_cast<std::size_t>(*heard));
     const std::size_t first = heard_.load();
-    return first != NoTask && (running_ > 1 || first < worker.Task);
+    const bool outrun = first != NoTask && (running_ > 1 || first < worker.Task);
+    if (outrun) outrun_ = true;
+    return outrun;
 }
 
 template <int Rows>

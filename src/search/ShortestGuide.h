@@ -62,12 +62,15 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
     std::vector<Node> nodes;
     std::vector<Id> jumps;
     std::vector<std::size_t> level;
-    PositionTable<NoValue, Mask> seen(budget_);
-    for (std::size_t at = 0; at < starts_.size(); ++at) {
-        if (!seen.Insert(Key(starts_[at]).first, 0).second) continue;
-        level.push_back(nodes.size());
-        nodes.push_back(Node{starts_[at], 0, -1 - static_cast<std::int64_t>(at), 0, 0});
-    }
+    std::optional<PositionTable<NoValue, Mask>> seen;
+    Together([&] {
+        seen.emplace(budget_);
+        for (std::size_t at = 0; at < starts_.size(); ++at) {
+            if (!seen->Insert(Key(starts_[at]).first, 0).second) continue;
+            level.push_back(nodes.size());
+            nodes.push_back(Node{starts_[at], 0, -1 - static_cast<std::int64_t>(at), 0, 0});
+        }
+    });
     std::vector<Child> children;
     std::vector<Id> arena;
     std::vector<Candidate> candidates;
@@ -137,7 +140,7 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
             level.clear();
             for (const Candidate& candidate : candidates) {
                 if (level.size() == Width) break;
-                if (!seen.Insert(candidate.Made.Key, 0).second) continue;
+                if (!seen->Insert(candidate.Made.Key, 0).second) continue;
                 level.push_back(nodes.size());
                 nodes.push_back(Node{candidate.Made.Board, candidate.Made.Landed, static_cast<std::int64_t>(candidate.Parent),
                                      static_cast<std::uint32_t>(jumps.size()), candidate.Made.Length});

@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -99,14 +100,16 @@ public:
         try {
             // The finishes: no move follows them, so none can merge with the last.
             std::uint64_t finishes = 0;
-            for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
-                const Mask key = Key(holes & -holes).first;
-                if (!Owns(key)) continue;
-                auto [entry, fresh] = back_.Insert(key, 0);
-                if (!fresh) continue;
-                *entry.Data = 0;
-                ++finishes;
-            }
+            Together([&] {
+                for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
+                    const Mask key = Key(holes & -holes).first;
+                    if (!Owns(key)) continue;
+                    auto [entry, fresh] = back_.Insert(key, 0);
+                    if (!fresh) continue;
+                    *entry.Data = 0;
+                    ++finishes;
+                }
+            });
             ownSizes_.push_back(finishes);
             levelSizes_.push_back(exchange_.Sum(finishes));
             // No limit below what the regions of every start ask for needs a search.
@@ -612,6 +615,7 @@ private:
     std::atomic<bool> stop_{false};
     std::size_t running_ = 1;               // the threads the tasks run on
     std::atomic<std::size_t> heard_{NoTask}; // spread: the first task another rank found a game in
+    bool outrun_ = false;                    // and whether this rank stopped at it (the first thread's)
 
     bool collect_ = false; // listing every problem of limit_ moves
     Mask target_ = 0;      // while listing: the finishes a game is wanted to, if any

@@ -7,6 +7,13 @@
 
 namespace pegmoor::shortest {
 
+// Gives what `Bytes` holds back to the budget however its scope ends.
+struct GivesBack {
+    MemoryBudget& Budget;
+    std::uint64_t& Bytes;
+    ~GivesBack() { Budget.Give(Bytes); }
+};
+
 template <int Rows>
 auto ShortestSearch<Rows>::WorthExtending() const -> bool
 {
@@ -41,11 +48,7 @@ auto ShortestSearch<Rows>::Extend() -> void
     // levels, since the searches need the table only. Its room in the
     // budget goes back however this ends.
     std::uint64_t bytes = 0;
-    struct GiveBack {
-        MemoryBudget& Budget;
-        std::uint64_t& Bytes;
-        ~GiveBack() { Budget.Give(Bytes); }
-    } giveBack{budget_, bytes};
+    const GivesBack giveBack{budget_, bytes};
     std::vector<Mask> newest;
     Together([&] {
         if (!budget_.Take(ownSizes_.back() * sizeof(Mask))) throw MemoryLimitReached();
@@ -127,11 +130,7 @@ auto ShortestSearch<Rows>::Extend() -> void
         });
         // Spread: the moves taken back go to the ranks that store where they lead.
         std::uint64_t came = 0;
-        struct GiveCame {
-            MemoryBudget& Budget;
-            std::uint64_t& Bytes;
-            ~GiveCame() { Budget.Give(Bytes); }
-        } giveCame{budget_, came};
+        const GivesBack giveCame{budget_, came};
         if (spread_) {
             std::vector<std::string> outgoing(ranks);
             for (std::size_t rank = 0; rank < ranks; ++rank)

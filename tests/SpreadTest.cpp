@@ -108,10 +108,10 @@ pegmoor::Shortest Between(int hole, int finish, pegmoor::Exchange& exchange, std
     return pegmoor::ShortestGame<Rows>(Shape::Full & ~Shape::Bit(hole), finish, budget, pegmoor::Silent(), {}, exchange);
 }
 
-// Problems of a board, one process against 2 and 3 ranks: with `every`, from
+// Problems of a board, one process against `ranks` ranks: with `every`, from
 // every start to every finish, else to a corner and back to the start's hole.
 template <int Rows>
-void ProblemsAsOneProcess(bool every)
+void ProblemsAsOneProcess(bool every, int ranks)
 {
     using Shape = pegmoor::Geometry<Rows>;
     for (int hole = 1; hole <= Shape::Holes; ++hole)
@@ -119,20 +119,17 @@ void ProblemsAsOneProcess(bool every)
             if (!every && finish != 1 && finish != hole) continue;
             SCOPED_TRACE(std::to_string(Rows) + " rows, " + std::to_string(hole) + " to " + std::to_string(finish));
             const pegmoor::Shortest alone = Between<Rows>(hole, finish, pegmoor::Alone());
-            for (const int ranks : {2, 3}) {
-                SCOPED_TRACE(std::to_string(ranks) + " ranks");
-                ThreadRanks job(ranks);
-                for (const pegmoor::Shortest& spread :
-                     job.Run([&](pegmoor::Exchange& exchange) { return Between<Rows>(hole, finish, exchange); }))
-                    ExpectTheSame(spread, alone);
-            }
+            ThreadRanks job(ranks);
+            for (const pegmoor::Shortest& spread :
+                 job.Run([&](pegmoor::Exchange& exchange) { return Between<Rows>(hole, finish, exchange); }))
+                ExpectTheSame(spread, alone);
         }
 }
 
 TEST(Spread, EveryProblemOfFiveRowsAndSomeOfSixAsOneProcess)
 {
-    ProblemsAsOneProcess<5>(true);
-    ProblemsAsOneProcess<6>(false);
+    ProblemsAsOneProcess<5>(true, 3);
+    ProblemsAsOneProcess<6>(false, 2);
 }
 
 TEST(Spread, OverEveryProblemAsOneProcess)

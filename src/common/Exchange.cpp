@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace pegmoor {
 
@@ -52,12 +51,6 @@ std::uint64_t Exchange::Sum(std::uint64_t mine)
     std::uint64_t sum = 0;
     for (const std::string& theirs : AllGather(Bytes(mine))) sum += Value(theirs);
     return sum;
-}
-
-std::string Exchange::From(int from, const std::string& text)
-{
-    if (Ranks() == 1) return text;
-    return std::move(AllGather(Rank() == from ? text : std::string{})[static_cast<std::size_t>(from)]);
 }
 
 Exchange& Alone()

@@ -32,8 +32,6 @@ public:
     std::uint64_t Min(std::uint64_t mine) { return ~Max(~mine); }
     // True when `mine` is true on every rank.
     bool All(bool mine) { return Max(mine ? 0 : 1) == 0; }
-    // `text` as rank `from` has it.
-    std::string From(int from, const std::string& text);
 
     // A word passed on while the ranks work apart, without waiting: Tell
     // sends `value` to every other rank; Heard gives the least value told

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -144,11 +146,38 @@ TEST(Spread, OverEveryProblemAsOneProcess)
     for (const pegmoor::Shortest& spread : job.Run(overAll)) ExpectTheSame(spread, alone);
 }
 
+// Holds this thread, and the threads it starts, to two of its cores while
+// it lives. The threads of a search run ahead of the task where a game is
+// found, and hold the more memory the more of them there are: a memory
+// limit of a test means the same on every machine on two.
+class TwoCores {
+public:
+    TwoCores()
+    {
+        sched_getaffinity(0, sizeof was_, &was_);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+            if (CPU_ISSET(cpu, &was_)) {
+                CPU_SET(cpu, &two);
+                ++kept;
+            }
+        sched_setaffinity(0, sizeof two, &two);
+    }
+    ~TwoCores() { sched_setaffinity(0, sizeof was_, &was_); }
+    TwoCores(const TwoCores&) = delete;
+    TwoCores& operator=(const TwoCores&) = delete;
+
+private:
+    cpu_set_t was_;
+};
+
 // With little memory the guide finds nothing and the search forwards finds
 // the game: each rank meets its own share of the levels, and the game that
 // comes first on any rank must be the one a process on its own finds.
 TEST(Spread, TheSearchForwardsPicksTheGameOneProcessFinds)
 {
+    const TwoCores two;
     const pegmoor::Shortest alone = Between<8>(9, 9, pegmoor::Alone(), 100 << 20);
     ASSERT_EQ(alone.What, pegmoor::Shortest::Kind::Found);
     ThreadRanks job(2);

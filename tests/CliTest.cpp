@@ -362,8 +362,8 @@ TEST(Cli, HelpDescribesEveryOptionWithExamples)
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("usage: pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] HOLE")) << run.out;
     for (const char* option :
-         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--time", "--show", "--picture", "--stats", "--shortest", "--rows",
-          "--help", "--version"})
+         {"--from", "--hint", "--fewest", "--solve", "--finish", "--memory", "--time", "--checkpoint", "--show", "--picture", "--stats",
+          "--shortest", "--rows", "--help", "--version"})
         EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // An example of each analysis.
     for (const char* example : {"  pegmoor-solve 1\n", "  pegmoor-solve --from ", "  pegmoor-solve --hint ",
@@ -504,6 +504,17 @@ TEST(Cli, BadInputExitsWithTwoAndSaysWhy)
         {{"--version", "--time", "1m"}, "--time goes with a command, not with --help or --version"},
         {{"--time", "1m"}, "--time needs a command to go with"},
         {{"--solve", "3", "--time", "1m", "--time=2m"}, "--time is given twice"},
+        {{"--rows", "8", "--fewest", "3", "--checkpoint"}, "--checkpoint needs a folder"},
+        {{"--rows", "8", "--fewest", "3", "--checkpoint", ""}, "the checkpoint folder must have a name"},
+        {{"--rows", "8", "--fewest", "3", "--checkpoint=c", "--checkpoint=d"}, "--checkpoint is given twice"},
+        {{"--rows", "8", "--solve", "3", "--checkpoint", "c"}, "--checkpoint goes with --fewest and --shortest only"},
+        {{"--rows", "8", "--checkpoint", "c"}, "--checkpoint needs --fewest or --shortest"},
+        {{"--rows", "7", "--shortest", "--checkpoint", "c"},
+         "--checkpoint keeps the searches of 8 rows and more: up to 7 rows --fewest and --shortest go through every "
+         "position, which takes seconds"},
+        {{"--fewest", "3", "--checkpoint", "c"},
+         "--checkpoint keeps the searches of 8 rows and more: up to 7 rows --fewest and --shortest go through every "
+         "position, which takes seconds"},
         // The option that is wrong is named, not --rows beside it.
         {{"--rows", "8", "--finish", "1"}, "--finish needs --fewest or --solve"},
         {{"--rows", "8", "--memory", "1G"}, "--memory needs a command to go with"},

@@ -1,11 +1,12 @@
 // Thousands of random mutations of valid inputs for every parser of outside
-// input: a hole, a result line, a move text, a picture, a picture file name
-// and whole command lines. Each is either accepted, with a result checked
+// input: a hole, a result line, a move text, a picture, a picture file name,
+// whole command lines and the files of a checkpoint. Each is either accepted, with a result checked
 // here against the lattice board, or refused with a message; never anything
 // else. The generator starts from a fixed value, so every run is the same.
 
 #include "Arguments.h"
 #include "Bits.h"
+#include "Checkpoint.h"
 #include "LineCollector.h"
 #include "Position.h"
 #include "Replay.h"
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -340,7 +344,7 @@ TEST(RandomInput, CommandLines)
                                             "4", "6", "10", "o/oo/ooo/oooo/ooooo/.ooooo", "--solve", "--finish",
                                             "--finish", "--memory", "4G", "1k", "9", "--rows=6", "--fewest=3",
                                             "--memory=1.5G", "--finish=9", "--from=*3W1", "--shortest", "--time", "5m",
-                                            "--time=1h", "0s"};
+                                            "--time=1h", "0s", "--checkpoint", "kept", "--checkpoint="};
     for (int round = 0; round < Rounds / 3; ++round) {
         std::vector<std::string> args(static_cast<std::size_t>(mutate.Pick(0, 5)));
         for (auto& arg : args) arg = mutate.Pick(0, 3) == 0 ? mutate.Mutate(mutate.OneOf(words)) : mutate.OneOf(words);
@@ -373,6 +377,61 @@ TEST(RandomInput, CommandLines)
             EXPECT_EQ(message, firstLine + "\n");
         }
     }
+}
+
+// A checkpoint's state and level files, damaged at random: refused with a
+// message naming the file, or, where the damage undid itself, read as written.
+TEST(RandomInput, CheckpointFiles)
+{
+    Mutator mutate(6);
+    namespace fs = std::filesystem;
+    std::string name = (fs::temp_directory_path() / "pegmoor-random-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    const pegmoor::Checkpoint keep(name, "rows 9, fewest moves from hole 43", 1, 2);
+    pegmoor::CheckpointState state;
+    state.Step = 12;
+    state.Levels = 1;
+    state.Sizes = {1, 27871};
+    state.Own = {0, 13912};
+    state.AtLeast = 15;
+    state.Best = 16;
+    state.BestLine = "[1]*36NE43*45SW40";
+    state.BackBranching = 151.25;
+    const std::string text = keep.StateText("to-9", state);
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string damaged = mutate.Mutate(text);
+        try {
+            const pegmoor::CheckpointState back = keep.ParseState("to-9", damaged, "the-file");
+            EXPECT_EQ(keep.StateText("to-9", back), text) << damaged;
+        } catch (const pegmoor::CheckpointError& refused) {
+            EXPECT_TRUE(std::string(refused.what()).starts_with("the-file is damaged (line ")) << refused.what();
+        }
+    }
+    // A level of a few positions, two words each.
+    const std::vector<std::uint64_t> words{0x6, 0x2, 0x30, 0x10, 0x1C0, 0x40};
+    {
+        pegmoor::Checkpoint::LevelOut out(keep, "to-9", 1, 3, 2);
+        for (std::size_t at = 0; at < words.size(); at += 2) out.Put(&words[at]);
+        out.Finish();
+    }
+    const fs::path file = fs::path(name) / "to-9.rank-1.level-1";
+    std::string whole;
+    {
+        std::ifstream in(file, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (int round = 0; round < Rounds / 3; ++round) {
+        const std::string damaged = mutate.Mutate(whole);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        std::vector<std::uint64_t> read;
+        try {
+            keep.ReadLevel("to-9", 1, 3, 2, [&](const std::uint64_t* entry) { read.insert(read.end(), entry, entry + 2); });
+            EXPECT_EQ(read, words);
+        } catch (const pegmoor::CheckpointError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(file.string()), std::string::npos) << refused.what();
+        }
+    }
+    fs::remove_all(name);
 }
 
 } // namespace

@@ -1,15 +1,21 @@
 // The fewest-moves search spread over ranks: ranks played by threads of the
 // test, each storing its share, must answer what one process answers.
 
+#include "Checkpoint.h"
 #include "Exchange.h"
 #include "Geometry.h"
 #include "Shortest.h"
+#include "Stop.h"
 
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -103,11 +109,12 @@ void ExpectTheSame(const pegmoor::Shortest& spread, const pegmoor::Shortest& alo
 }
 
 template <int Rows>
-pegmoor::Shortest Between(int hole, int finish, pegmoor::Exchange& exchange, std::uint64_t memory = Plenty)
+pegmoor::Shortest Between(int hole, int finish, pegmoor::Exchange& exchange, std::uint64_t memory = Plenty,
+                          pegmoor::Progress& progress = pegmoor::Silent(), pegmoor::Checkpoint* keep = nullptr)
 {
     pegmoor::MemoryBudget budget(memory);
     using Shape = pegmoor::Geometry<Rows>;
-    return pegmoor::ShortestGame<Rows>(Shape::Full & ~Shape::Bit(hole), finish, budget, pegmoor::Silent(), {}, exchange);
+    return pegmoor::ShortestGame<Rows>(Shape::Full & ~Shape::Bit(hole), finish, budget, progress, {}, exchange, keep);
 }
 
 // Problems of a board, one process against `ranks` ranks: with `every`, from
@@ -184,6 +191,50 @@ TEST(Spread, TheSearchForwardsPicksTheGameOneProcessFinds)
     for (const pegmoor::Shortest& spread :
          job.Run([](pegmoor::Exchange& exchange) { return Between<8>(9, 9, exchange, 100 << 20); }))
         ExpectTheSame(spread, alone);
+}
+
+// Asks for a stop once the reports of every rank together reach a number.
+class StopAfter : public pegmoor::Progress {
+public:
+    explicit StopAfter(int after) : left_(after) {}
+    void Report(const pegmoor::ProgressReport&) override
+    {
+        if (--left_ == 0) pegmoor::stop::Ask(SIGINT);
+    }
+
+private:
+    std::atomic<int> left_;
+};
+
+// A job stopped after 1, 2, 4... reports, each time going on from what its
+// ranks kept, until it ends: the answer one process gives straight through.
+// The ranks agree on the last step all of them kept.
+TEST(Spread, AJobStoppedAndResumedAnswersAsOneProcess)
+{
+    for (const auto& [hole, finish] : std::vector<std::pair<int, int>>{{1, 1}, {9, 9}}) {
+        SCOPED_TRACE(std::to_string(hole) + " to " + std::to_string(finish));
+        const pegmoor::Shortest alone = Between<6>(hole, finish, pegmoor::Alone());
+        std::string name = (std::filesystem::temp_directory_path() / "pegmoor-spread-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        std::vector<pegmoor::Shortest> answers;
+        std::atomic<int> resumed{0};
+        for (int after = 1;; after *= 2) {
+            StopAfter stop(after);
+            ThreadRanks job(3);
+            answers = job.Run([&](pegmoor::Exchange& exchange) {
+                pegmoor::Checkpoint keep(name, "test", exchange.Rank(), exchange.Ranks());
+                keep.OnResume([&](std::string_view, const pegmoor::CheckpointState&) { ++resumed; });
+                EXPECT_EQ(keep.Refusal(), "");
+                return Between<6>(hole, finish, exchange, Plenty, stop, &keep);
+            });
+            pegmoor::stop::Clear();
+            if (answers.front().What != pegmoor::Shortest::Kind::Stopped) break;
+            ASSERT_LT(after, 1 << 20);
+        }
+        for (const pegmoor::Shortest& spread : answers) ExpectTheSame(spread, alone);
+        EXPECT_GT(resumed.load(), 0);
+        std::filesystem::remove_all(name);
+    }
 }
 
 } // namespace

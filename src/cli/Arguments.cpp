@@ -17,11 +17,11 @@ constexpr std::string_view Help =
     R"(usage: pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] HOLE
        pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --from POSITION
        pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --hint POSITION
-       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --fewest HOLE [--finish F]
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] [--checkpoint DIR] --fewest HOLE [--finish F]
        pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --solve POSITION [--finish F]
        pegmoor-solve [--rows N] --show LINE [--picture FILE]
        pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --stats
-       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] --shortest
+       pegmoor-solve [--rows N] [--memory SIZE] [--time DURATION] [--checkpoint DIR] --shortest
        pegmoor-solve --help | --version
 
 Works out the triangular peg-jumping puzzle: the 15-hole board, or with
@@ -68,6 +68,12 @@ row by row; the apex is the last. On 15 holes (5 rows, the default) and on
                          or 1.5d (a plain number is seconds); work that takes
                          it all stops, as at the memory limit, and says what it
                          has proved and the best game it found
+  --checkpoint DIR       with --fewest or --shortest from 8 rows on, keep the
+                         search in the folder DIR as it goes: each level of
+                         positions stored back from the finish, and after
+                         every step what it has proved. The same command again
+                         goes on from the last step kept, to the same answer;
+                         a folder that holds another question is refused
   --show LINE            replay a result line (its [n] count may be left out)
                          as pictures of the board, o a peg and . an empty hole
   --picture FILE         with --show, also draw the replay as a printable sheet
@@ -145,7 +151,7 @@ constexpr std::array<CommandOption, 10> Commands{{
 }};
 
 // Options that change how a command works, each with the commands it goes with.
-enum class Modifier { Picture, Rows, Finish, Memory, Time };
+enum class Modifier { Picture, Rows, Finish, Memory, Time, Checkpoint };
 
 struct ModifierOption {
     std::string_view Name;
@@ -158,13 +164,15 @@ struct ModifierOption {
 constexpr bool WithShow(Command c) { return c == Command::Show; }
 constexpr bool WithAnalysis(Command c) { return c != Command::Help && c != Command::Version; }
 constexpr bool WithSearch(Command c) { return c == Command::Fewest || c == Command::Solve; }
+constexpr bool WithProof(Command c) { return c == Command::Fewest || c == Command::Shortest; }
 
-constexpr std::array<ModifierOption, 5> Modifiers{{
+constexpr std::array<ModifierOption, 6> Modifiers{{
     {"--picture", Modifier::Picture, "a file name", "--show and a result line", WithShow},
     {"--rows", Modifier::Rows, "a number of rows", "a command to go with", WithAnalysis},
     {"--finish", Modifier::Finish, "a hole", "--fewest or --solve", WithSearch},
     {"--memory", Modifier::Memory, "a size", "a command to go with", WithAnalysis},
     {"--time", Modifier::Time, "a duration", "a command to go with", WithAnalysis},
+    {"--checkpoint", Modifier::Checkpoint, "a folder", "--fewest or --shortest", WithProof},
 }};
 
 std::string GoesWithOnly(const ModifierOption& option)
@@ -174,6 +182,7 @@ std::string GoesWithOnly(const ModifierOption& option)
     case Modifier::Rows: return "--rows goes with a command, not with --help or --version";
     case Modifier::Memory: return "--memory goes with a command, not with --help or --version";
     case Modifier::Time: return "--time goes with a command, not with --help or --version";
+    case Modifier::Checkpoint: return "--checkpoint goes with --fewest and --shortest only";
     default: return std::string(option.Name) + " goes with --fewest and --solve only";
     }
 }
@@ -355,6 +364,11 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
             return {{}, "the time limit must be a duration such as 90s, 20m, 2h or 1.5d (a plain number is seconds), "
                         "of a millisecond to a year, not " + Quoted(*time)};
         call->TimeText = *time;
+    }
+    if (const auto& folder = given[static_cast<std::size_t>(Modifier::Checkpoint)]) {
+        if (folder->empty()) return {{}, "the checkpoint folder must have a name"};
+        if (folder->find('\0') != std::string_view::npos) return {{}, "the checkpoint folder " + Quoted(*folder) + " is no folder's name"};
+        call->Checkpoint = folder;
     }
     return {*call, {}};
 }

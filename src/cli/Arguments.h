@@ -24,6 +24,7 @@ struct Invocation {
     std::optional<std::uint64_t> Memory;     // --memory SIZE in bytes, with --fewest and --solve
     std::optional<std::chrono::milliseconds> Time; // --time DURATION, with every command that works something out
     std::string_view TimeText;               // as given, for the message of a stop
+    std::optional<std::string_view> Checkpoint; // --checkpoint DIR, with --fewest and --shortest
 };
 
 struct ParsedArguments {

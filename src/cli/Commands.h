@@ -32,6 +32,7 @@ struct Context {
 struct SearchGoal {
     std::optional<int> Finish; // --finish: the hole of the last peg
     std::uint64_t Memory = 0;  // the limit on what they hold, in bytes
+    std::optional<std::string_view> Checkpoint; // --checkpoint: the folder to keep them in
 };
 
 // HOLE and --from: every finished position reachable from `start`, in list order.

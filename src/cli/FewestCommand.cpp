@@ -2,10 +2,12 @@
 #include "Budget.h"
 #include "Classes.h"
 #include "Commands.h"
+#include "Keeping.h"
 #include "Messages.h"
 #include "Shortest.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace pegmoor::cli {
@@ -57,11 +59,23 @@ std::string Proved(const Shortest& result, int finish)
     return what;
 }
 
+// What a kept state says of the search, as a search that stopped there would.
+Shortest AsStopped(const CheckpointState& state)
+{
+    Shortest stopped{Shortest::Kind::Stopped, 0, state.AtLeast, state.Best, state.BestLine, {}};
+    return stopped;
+}
+
 // From 8 rows on: a search for each finish between the start and that finish.
 template <int Rows>
 int BetweenEnds(const Context& context, typename Geometry<Rows>::Wider start, const SearchGoal& goal)
 {
     using Sum = Classes<Rows>;
+    const int empty = bits::Lowest(~start & Geometry<Rows>::Full);
+    Keeping keeping(context, goal, "rows " + std::to_string(Rows) + ", fewest moves from hole " + std::to_string(empty));
+    if (const std::string why = keeping.Refusal(); !why.empty()) return Refuse(context.Message(), why);
+    std::atomic<int> current{0}; // the finish searched for
+    keeping.LastWords([&](const CheckpointState& state) { return Proved(AsStopped(state), current.load()); });
     std::vector<int> finishes;
     if (goal.Finish) finishes.push_back(*goal.Finish);
     else
@@ -71,11 +85,12 @@ int BetweenEnds(const Context& context, typename Geometry<Rows>::Wider start, co
     bool headed = false;
     for (std::size_t k = 0; k < finishes.size(); ++k) {
         const int finish = finishes[k];
+        current.store(finish);
         MemoryBudget budget(goal.Memory);
         const std::string task = finishes.size() == 1 ? std::string{}
                                                       : "finish " + std::to_string(k + 1) + " of " + std::to_string(finishes.size()) +
                                                             ", fewest moves to hole " + std::to_string(finish);
-        const Shortest result = ShortestGame<Rows>(start, finish, budget, context.Watch, task);
+        const Shortest result = ShortestGame<Rows>(start, finish, budget, context.Watch, task, CurrentExchange(), &keeping.Keep());
         switch (result.What) {
         case Shortest::Kind::Found:
             if (!headed) context.Out << Header;
@@ -86,8 +101,9 @@ int BetweenEnds(const Context& context, typename Geometry<Rows>::Wider start, co
         case Shortest::Kind::Impossible:
             if (goal.Finish) return NoSuchGame(context.Message(), result.Why);
             break;
-        case Shortest::Kind::OutOfMemory: return Fail(context.Message(), result.Why + ": " + Proved(result, finish));
-        case Shortest::Kind::Stopped: return Stopped(context.Message(), Proved(result, finish));
+        case Shortest::Kind::OutOfMemory:
+        case Shortest::Kind::Failed: return Fail(context.Message(), result.Why + ": " + Proved(result, finish) + keeping.Kept());
+        case Shortest::Kind::Stopped: return Stopped(context.Message(), Proved(result, finish) + keeping.Kept());
         }
     }
     if (!headed) return NoSuchGame(context.Message(), std::string(NoOnePeg) + ": every game from the start was tried");

@@ -1,6 +1,7 @@
 #include "Analysis.h"
 #include "Budget.h"
 #include "Commands.h"
+#include "Keeping.h"
 #include "Messages.h"
 #include "Replay.h"
 #include "Shortest.h"
@@ -64,21 +65,32 @@ std::vector<Problem> EveryProblem(Progress& progress)
 template <int Rows>
 std::vector<Problem> BetweenAllEnds(const Context& context, const SearchGoal& goal, int& status)
 {
+    Keeping keeping(context, goal, "rows " + std::to_string(Rows) + ", the fewest moves over every problem");
+    if (const std::string why = keeping.Refusal(); !why.empty()) {
+        status = Refuse(context.Message(), why);
+        return {};
+    }
+    const auto proof = [](int atLeast, int best, int start, int finish, const std::string& line) {
+        std::string proved = "over every problem it had proved at least " + Counted(static_cast<std::uint64_t>(atLeast), "move", "moves");
+        if (best != 0)
+            proved += ", and the best game found takes " + Counted(static_cast<std::uint64_t>(best), "move", "moves") +
+                      ", from hole " + std::to_string(start) + " empty to hole " + std::to_string(finish) + ": " + line;
+        return proved;
+    };
+    keeping.LastWords([&](const CheckpointState& state) {
+        return proof(state.AtLeast, state.Best, state.BestStart, state.BestFinish, state.BestLine);
+    });
     MemoryBudget budget(goal.Memory);
-    const ShortestProblems every = ShortestOfEveryProblem<Rows>(budget, context.Watch);
+    const ShortestProblems every = ShortestOfEveryProblem<Rows>(budget, context.Watch, {}, &keeping.Keep());
     const Shortest& result = every.Fewest;
-    std::string proved = "over every problem it had proved at least " +
-                         Counted(static_cast<std::uint64_t>(result.AtLeast), "move", "moves");
-    if (result.Best != 0)
-        proved += ", and the best game found takes " + Counted(static_cast<std::uint64_t>(result.Best), "move", "moves") +
-                  ", from hole " + std::to_string(result.Start) + " empty to hole " + std::to_string(result.Finish) + ": " +
-                  result.Line;
+    const std::string proved = proof(result.AtLeast, result.Best, result.Start, result.Finish, result.Line) + keeping.Kept();
     switch (result.What) {
     case Shortest::Kind::Found: break;
     case Shortest::Kind::Impossible:
         status = NoSuchGame(context.Message(), "no start of this board can end with one peg");
         return {};
-    case Shortest::Kind::OutOfMemory: status = Fail(context.Message(), result.Why + ": " + proved); return {};
+    case Shortest::Kind::OutOfMemory:
+    case Shortest::Kind::Failed: status = Fail(context.Message(), result.Why + ": " + proved); return {};
     case Shortest::Kind::Stopped: status = Stopped(context.Message(), proved); return {};
     }
     std::vector<Problem> problems;

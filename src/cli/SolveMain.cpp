@@ -88,7 +88,10 @@ int SolveMain(std::span<const std::string_view> args, std::ostream& out, std::os
         return ParseHole(text, board);
     };
     const auto list = [&](Wide start) { return ListCommand(context, static_cast<std::uint64_t>(start)); };
-    SearchGoal goal{std::nullopt, call.Memory.value_or(DefaultMemoryLimit())};
+    if (call.Checkpoint && call.Rows <= MostExhaustiveRows)
+        return Refuse(err, "--checkpoint keeps the searches of 8 rows and more: up to " + std::to_string(MostExhaustiveRows) +
+                               " rows --fewest and --shortest go through every position, which takes seconds");
+    SearchGoal goal{std::nullopt, call.Memory.value_or(DefaultMemoryLimit()), call.Checkpoint};
     if (call.Finish) {
         const ParsedFinish finish = ParseFinish(*call.Finish, board);
         if (!finish.Error.empty()) return Refuse(err, finish.Error);

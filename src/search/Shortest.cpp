@@ -3,6 +3,7 @@
 #include "ShortestBack.h"
 #include "ShortestDepth.h"
 #include "ShortestGuide.h"
+#include "ShortestKeep.h"
 #include "ShortestListing.h"
 #include "ShortestSearch.h"
 #include "ShortestSpread.h"
@@ -28,50 +29,50 @@ Ends<typename Geometry<Rows>::Wider> EveryProblem()
 
 template <int Rows>
 Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, Progress& progress, std::string task,
-                      Exchange& exchange)
+                      Exchange& exchange, Checkpoint* keep)
 {
     using Word = typename Geometry<Rows>::Wider;
-    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, progress, std::move(task), exchange).Run();
+    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, progress, std::move(task), exchange, keep).Run();
 }
 
 template <int Rows>
-Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange)
+Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange, Checkpoint* keep)
 {
-    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task), exchange).Run();
+    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task), exchange, keep).Run();
 }
 
 template <int Rows>
-ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress, std::string task)
+ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress, std::string task, Checkpoint* keep)
 {
-    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task)).RunAndCollect();
+    return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task), Alone(), keep).RunAndCollect();
 }
 
-template Shortest ShortestGame<4>(Geometry<4>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<5>(Geometry<5>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<6>(Geometry<6>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<7>(Geometry<7>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<8>(Geometry<8>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<9>(Geometry<9>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<10>(Geometry<10>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<11>(Geometry<11>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestGame<12>(Geometry<12>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<4>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<5>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<6>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<7>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<8>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<9>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<10>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<11>(MemoryBudget&, Progress&, std::string, Exchange&);
-template Shortest ShortestOverAll<12>(MemoryBudget&, Progress&, std::string, Exchange&);
-template ShortestProblems ShortestOfEveryProblem<4>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<5>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<6>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<7>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<8>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<9>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<10>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<11>(MemoryBudget&, Progress&, std::string);
-template ShortestProblems ShortestOfEveryProblem<12>(MemoryBudget&, Progress&, std::string);
+template Shortest ShortestGame<4>(Geometry<4>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<5>(Geometry<5>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<6>(Geometry<6>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<7>(Geometry<7>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<8>(Geometry<8>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<9>(Geometry<9>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<10>(Geometry<10>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<11>(Geometry<11>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestGame<12>(Geometry<12>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<4>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<5>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<6>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<7>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<8>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<9>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<10>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<11>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template Shortest ShortestOverAll<12>(MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<4>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<5>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<6>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<7>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<8>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<9>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<10>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<11>(MemoryBudget&, Progress&, std::string, Checkpoint*);
+template ShortestProblems ShortestOfEveryProblem<12>(MemoryBudget&, Progress&, std::string, Checkpoint*);
 
 } // namespace pegmoor

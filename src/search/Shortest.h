@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Budget.h"
+#include "Checkpoint.h"
 #include "Exchange.h"
 #include "Geometry.h"
 #include "Progress.h"
@@ -16,13 +17,15 @@
 namespace pegmoor {
 
 struct Shortest {
-    enum class Kind { Found, Impossible, OutOfMemory, Stopped };
+    // Failed: the search could not go on (its checkpoint could not be
+    // kept); Why says why, and the bounds what it had proved.
+    enum class Kind { Found, Impossible, OutOfMemory, Stopped, Failed };
     Kind What = Kind::Impossible;
     int Moves = 0;    // found: the fewest moves
     int AtLeast = 0;  // the fewest moves proved possible at all; when found, Moves
     int Best = 0;     // the moves of the best game found, 0 when none
     std::string Line; // the best game found, as a result line from the start on
-    std::string Why;  // when impossible or out of memory: the reason
+    std::string Why;  // when impossible, out of memory or failed: the reason
     int Start = 0;    // with a line: the hole empty at its start
     int Finish = 0;   // with a line: the hole of its last peg
 };
@@ -38,10 +41,12 @@ struct Shortest {
 // is the same on every run, with any number of threads.
 // `task` names the work in progress reports, "fewest moves to hole F" when empty.
 // Spread over the ranks of `exchange`, each rank stores a share of the
-// positions, and every rank answers alike, as one process would.
+// positions, and every rank answers alike, as one process would. With
+// `keep`, every finished step is kept there, and a search kept there before
+// goes on from its last step to the same answer.
 template <int Rows>
 Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, Progress& progress = Silent(),
-                      std::string task = {}, Exchange& exchange = CurrentExchange());
+                      std::string task = {}, Exchange& exchange = CurrentExchange(), Checkpoint* keep = nullptr);
 
 // The same over every problem at once: from every start with one hole empty
 // to one peg in any hole, one search, with positions that a symmetry of the
@@ -49,7 +54,7 @@ Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBu
 // start and finish.
 template <int Rows>
 Shortest ShortestOverAll(MemoryBudget& budget, Progress& progress = Silent(), std::string task = {},
-                         Exchange& exchange = CurrentExchange());
+                         Exchange& exchange = CurrentExchange(), Checkpoint* keep = nullptr);
 
 // A problem and a game that solves it.
 struct ShortestProblem {
@@ -67,7 +72,9 @@ struct ShortestProblems {
 
 // ShortestOverAll, then every problem that takes its fewest moves: the same
 // levels back, and for each kind of start a whole search at that many moves.
+// With `keep`, the proof of the fewest moves is kept as ShortestGame's.
 template <int Rows>
-ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress = Silent(), std::string task = {});
+ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress = Silent(), std::string task = {},
+                                        Checkpoint* keep = nullptr);
 
 } // namespace pegmoor

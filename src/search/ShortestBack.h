@@ -196,6 +196,16 @@ auto ShortestSearch<Rows>::Extend() -> void
     levelSizes_.push_back(size);
     ownSizes_.push_back(own);
     levels_ = level;
+    Sketch();
+    backDone_ = size == 0; // every position that leads to a finish is stored
+    Report();
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::Sketch() -> void
+{
+    constexpr std::size_t Parts = PartedTable<Mask, Mask>::Count;
+    const std::size_t threads = workers_.size();
     Together([&] {
         sketch_.Reset(back_.size());
         OnThreads(threads, [&](std::size_t thread) {
@@ -205,8 +215,6 @@ auto ShortestSearch<Rows>::Extend() -> void
             }
         });
     });
-    backDone_ = size == 0; // every position that leads to a finish is stored
-    Report();
 }
 
 template <int Rows>
@@ -228,9 +236,14 @@ auto ShortestSearch<Rows>::TryExtend() -> void
         Extend();
     } catch (const MemoryLimitReached&) {
         DropLevel(Levels() + 1);
+        Keep();
+        return;
     } catch (const std::bad_alloc&) {
         DropLevel(Levels() + 1);
+        Keep();
+        return;
     }
+    KeepLevel();
 }
 
 template <int Rows>

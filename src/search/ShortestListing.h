@@ -9,7 +9,7 @@ namespace pegmoor::shortest {
 template <int Rows>
 auto ShortestSearch<Rows>::RunAndCollect() -> ShortestProblems
 {
-    ShortestProblems result{Run(), {}};
+    ShortestProblems result{Run(true), {}};
     if (result.Fewest.What != Shortest::Kind::Found) return result;
     const auto outOfMemory = [&] {
         result.Fewest.What = Shortest::Kind::OutOfMemory;

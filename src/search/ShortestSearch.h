@@ -10,6 +10,7 @@
 #include "Shortest.h"
 
 #include "Canonical.h"
+#include "Checkpoint.h"
 #include "Exchange.h"
 #include "Chains.h"
 #include "Classes.h"
@@ -79,19 +80,25 @@ public:
 
     // Spread over the ranks of `exchange`: each holds its share of the
     // levels back (see ShortestSpread.h).
-    ShortestSearch(Ends<Mask> ends, MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange = Alone())
-        : exchange_(exchange), spread_(exchange.Ranks() > 1), starts_(std::move(ends.Starts)), finishes_(ends.Finishes), symmetric_(ends.Symmetric),
+    // With `keep`, each finished step is kept there (see Checkpoint.h), and
+    // a search kept there before goes on from its last.
+    ShortestSearch(Ends<Mask> ends, MemoryBudget& budget, Progress& progress, std::string task, Exchange& exchange = Alone(),
+                   Checkpoint* keep = nullptr)
+        : exchange_(exchange), keep_(keep != nullptr ? *keep : ownKeep_), spread_(exchange.Ranks() > 1), starts_(std::move(ends.Starts)), finishes_(ends.Finishes), symmetric_(ends.Symmetric),
           finish_(bits::Count(finishes_) == 1 ? bits::Lowest(finishes_) : 0), budget_(budget), progress_(progress),
           task_(!task.empty() ? std::move(task)
                 : finish_ != 0 ? "fewest moves to hole " + std::to_string(finish_)
                                : "fewest moves over every problem"),
-          back_(budget), workers_(std::clamp<std::size_t>(ThreadsToUse(), 1, 8))
+          back_(budget), workers_(std::clamp<std::size_t>(ThreadsToUse(), 1, 8)),
+          name_(finish_ != 0 ? "to-" + std::to_string(finish_) : "every")
     {
         if (finish_ != 0) corner_ &= ~finishes_;
         for (const Mask start : starts_) startPegs_ = std::max(startPegs_, bits::Count(start));
     }
 
-    Shortest Run()
+    // `listing`: Collect follows, which needs the levels even when a kept
+    // search had ended.
+    Shortest Run(bool listing = false)
     {
         if (starts_.size() == 1 && finish_ != 0) {
             if (const std::string why = MarksForbid<Rows>(starts_[0], finish_, "the start"); !why.empty()) return Impossible(why);
@@ -115,20 +122,22 @@ public:
             // No limit below what the regions of every start ask for needs a search.
             atLeast_ = starts_.empty() ? 1 : std::numeric_limits<int>::max();
             for (const Mask start : starts_) atLeast_ = std::min(atLeast_, std::max(1, MovesNeeded(start, 0)));
-            int guided = -1; // the levels the guide last had
+            if (const std::optional<Shortest> ended = Resume(listing)) return *ended;
             for (int moves = atLeast_;; ++moves) {
                 while (!backDone_ && !backFull_ && WorthExtending()) TryExtend();
-                if (Levels() > guided) {
+                if (Levels() > guided_) {
                     Guide();
                     if (best_ == 0) AnyGame();
-                    guided = Levels();
+                    guided_ = Levels();
+                    Keep();
                 }
-                if (best_ != 0 && moves >= best_) return Found(best_, bestGame_);
+                if (best_ != 0 && moves >= best_) return Ended(Found(best_, bestGame_));
                 limit_ = moves;
                 depth_ = std::max(0, moves - Levels());
-                if (Worker& found = Search(); found.Found) return Found(moves, WholeGame(found.Start, found.Path, found.Meets));
-                if (!cut_) return Impossible("every game from the start was tried");
+                if (Worker& found = Search(); found.Found) return Ended(Found(moves, WholeGame(found.Start, found.Path, found.Meets)));
+                if (!cut_) return Ended(Impossible("every game from the start was tried"));
                 atLeast_ = moves + 1;
+                Keep();
                 Report();
             }
         } catch (const MemoryLimitReached&) {
@@ -137,6 +146,10 @@ public:
             return OutOfMemory();
         } catch (const stop::Requested&) {
             return Stopped(Shortest::Kind::Stopped);
+        } catch (const CheckpointError& failed) {
+            Shortest stopped = Stopped(Shortest::Kind::Failed);
+            stopped.Why = failed.what();
+            return stopped;
         }
     }
 
@@ -532,6 +545,25 @@ private:
     // first when the junction merges with its move.
     Game WholeGame(Mask start, std::vector<Id> jumps, const Junction& junction);
 
+    // Kept on disk (ShortestKeep.h). What the search stands on now, as a
+    // state; the state taken back, with the levels it names.
+    CheckpointState State() const;
+    // After each finished step: the state as the latest, and on disk.
+    void Keep();
+    // The newest level, this rank's share, then the state.
+    void KeepLevel();
+    // An answer, kept as the search's end, then given.
+    Shortest Ended(Shortest answer);
+    // Before the first step: the last step that every rank kept, if any,
+    // taken back; the answer when the search had ended there and
+    // `listing` does not need its levels.
+    std::optional<Shortest> Resume(bool listing);
+    // The positions of a kept level into the table; false when the file
+    // holds one that cannot be this rank's share of that level.
+    bool Restore(int level, const std::vector<std::uint64_t>& words);
+    // The sketch made again from every stored position.
+    void Sketch();
+
     // Spread over the ranks of a job (ShortestSpread.h). Each rank stores
     // the positions of the levels back that a hash gives it; the guide and
     // the search forwards run whole on every rank, alike, each meeting its
@@ -572,6 +604,8 @@ private:
 
 
     Exchange& exchange_;
+    Checkpoint ownKeep_; // when none is given: the latest state only
+    Checkpoint& keep_;
     const bool spread_;
 
     std::vector<Mask> starts_;
@@ -628,6 +662,10 @@ private:
     std::array<std::atomic<std::size_t>, Geometry<Rows>::Holes + 1> firstTask_{}; // by finish: the first task it was met in
     int kind_ = 0;  // while listing: the kind of start under way, from 1
     int kinds_ = 0; // and how many there are
+
+    const std::string name_; // of the search, in a checkpoint: its finish, or every
+    std::uint64_t step_ = 0; // the steps kept
+    int guided_ = -1;        // the levels the guide last had
 };
 
 } // namespace pegmoor::shortest

@@ -112,8 +112,9 @@ auto ShortestSearch<Rows>::Together(Work&& work) -> void
         work();
         return;
     }
-    enum : std::uint64_t { Went = 0, Memory = 1, Stop = 2 };
+    enum : std::uint64_t { Went = 0, Memory = 1, Stop = 2, Unkept = 3 };
     std::uint64_t how = Went;
+    std::string unkept = "another rank could not keep its checkpoint";
     try {
         work();
     } catch (const MemoryLimitReached&) {
@@ -122,8 +123,12 @@ auto ShortestSearch<Rows>::Together(Work&& work) -> void
         how = Memory;
     } catch (const stop::Requested&) {
         how = Stop;
+    } catch (const CheckpointError& failed) {
+        how = Unkept;
+        unkept = failed.what();
     }
     how = exchange_.Max(how);
+    if (how == Unkept) throw CheckpointError(unkept);
     if (how == Stop) throw stop::Requested();
     if (how == Memory) throw MemoryLimitReached();
 }

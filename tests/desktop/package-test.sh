@@ -81,4 +81,36 @@ complete_words() {
 [[ $(complete_words pegmoor-solve --rows 1) == "10 11 12" ]] || fail "rows: $(complete_words pegmoor-solve --rows 1)"
 [[ $(complete_words pegmoor-solve --rows 12 --solve 7) == "7 70 71 72 73 74 75 76 77 78" ]] || fail "holes of 12 rows: $(complete_words pegmoor-solve --rows 12 --solve 7)"
 [[ $(complete_words pegmoor-solve --show '[1]*3W1' --p) == "--picture" ]] || fail "--picture after --show"
+[[ $(complete_words pegmoor-solve --ch) == "--checkpoint" ]] || fail "--checkpoint: $(complete_words pegmoor-solve --ch)"
+[[ $depends == *libopenmpi* ]] && fail "the desktop package pulls in MPI: $depends"
+
+# pegmoor-solve-mpi's own package, where MPI was found.
+if [[ -x $BUILD/app/pegmoor-solve-mpi ]]; then
+  mpi=$BUILD/pegmoor-mpi_${VERSION}_$(dpkg --print-architecture).deb
+  [[ -f $mpi ]] || fail "no $mpi"
+  [[ $(dpkg-deb -f "$mpi" Package) == pegmoor-mpi ]] || fail "Package: $(dpkg-deb -f "$mpi" Package)"
+  [[ $(dpkg-deb -f "$mpi" Depends) == *"libopenmpi"* ]] || fail "pegmoor-mpi does not depend on Open MPI: $(dpkg-deb -f "$mpi" Depends)"
+  [[ $(dpkg-deb -f "$mpi" Recommends) == openmpi-bin ]] || fail "Recommends: $(dpkg-deb -f "$mpi" Recommends)"
+  summary=$(dpkg-deb -f "$mpi" Description | head -1)
+  [[ $summary == *MPI* && $summary != *"15-hole"* ]] || fail "pegmoor-mpi's summary: $summary"
+  report=$(lintian "$mpi" 2>&1 | grep -v 'running with root privileges')
+  [[ -n $report ]] && echo "$report"
+  grep -q '^E:' <<<"$report" && fail "lintian reports errors in pegmoor-mpi"
+  files=(usr/games/pegmoor-solve-mpi usr/share/man/man1/pegmoor-solve-mpi.1.gz usr/share/doc/pegmoor-mpi/copyright
+         usr/share/doc/pegmoor-mpi/changelog.gz usr/share/bash-completion/completions/pegmoor-solve-mpi)
+  # Installed into a dpkg root of its own (the libraries it needs are this machine's, not that root's), then removed.
+  droot=$(mktemp -d)
+  trap 'rm -rf "$root" "$droot"' EXIT
+  mkdir -p "$droot/var/lib/dpkg/info" "$droot/var/lib/dpkg/updates" "$droot/var/lib/dpkg/triggers"
+  touch "$droot/var/lib/dpkg/status"
+  dpkg --root="$droot" --force-depends --force-not-root -i "$mpi" >/dev/null 2>&1 || fail "pegmoor-mpi does not install"
+  for file in "${files[@]}"; do [[ -f $droot/$file ]] || fail "$file is not installed"; done
+  warnings=$(MANWIDTH=80 man --warnings -l "$droot/usr/share/man/man1/pegmoor-solve-mpi.1.gz" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns about pegmoor-solve-mpi(1): $warnings"
+  [[ $("$droot/usr/games/pegmoor-solve-mpi" --version) == "pegmoor-solve $VERSION" ]] || fail "pegmoor-solve-mpi --version"
+  dpkg --root="$droot" --force-not-root -r pegmoor-mpi >/dev/null 2>&1 || fail "pegmoor-mpi does not remove"
+  left=$(find "$droot/usr" -type f 2>/dev/null)
+  [[ -z $left ]] || fail "pegmoor-mpi leaves files behind: $left"
+  echo "package test passed: $mpi"
+fi
 echo "package test passed: $deb"

@@ -67,8 +67,11 @@ auto ShortestSearch<Rows>::Extend() -> void
     // The newest level a slice at a time: the threads take moves back
     // from a share of the slice each, then store the positions, a part
     // each. What each part receives, and in which order, does not depend
-    // on the threads' timing, so neither does the next level.
-    constexpr std::size_t Slice = std::size_t{1} << 14;
+    // on the threads' timing, so neither does the next level. Spread, a
+    // slice's moves wait in several copies on their way between the ranks
+    // (taken back, sent, received, sorted by part): each rank takes its
+    // part of a slice at a time, and so holds its part of the waiting.
+    const std::size_t Slice = (std::size_t{1} << 14) / std::min<std::size_t>(ranks, 16);
     // The progress line says which level is being stored, until it is.
     storing_ = level;
     struct Storing {
@@ -139,10 +142,10 @@ auto ShortestSearch<Rows>::Extend() -> void
                     outgoing[rank].append(reinterpret_cast<const char*>(backs.data()), backs.size() * sizeof(Back));
                     std::vector<Back>().swap(away[thread][rank]);
                 }
-            const std::vector<std::string> incoming = exchange_.AllToAll(std::move(outgoing));
+            std::vector<std::string> incoming = exchange_.AllToAll(std::move(outgoing));
             Together([&] {
                 for (auto& part : arrived) part.clear();
-                for (const std::string& bytesFrom : incoming) {
+                for (std::string& bytesFrom : incoming) {
                     if (!budget_.Take(bytesFrom.size())) throw MemoryLimitReached();
                     came += bytesFrom.size();
                     for (std::size_t at = 0; at + sizeof(Back) <= bytesFrom.size(); at += sizeof(Back)) {
@@ -150,6 +153,7 @@ auto ShortestSearch<Rows>::Extend() -> void
                         std::memcpy(&back, bytesFrom.data() + at, sizeof back);
                         arrived[PartedTable<Mask, Mask>::PartOf(back.Before)].push_back(back);
                     }
+                    std::string().swap(bytesFrom);
                 }
             });
         }

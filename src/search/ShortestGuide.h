@@ -55,9 +55,16 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
         std::uint32_t At;    // its move's jumps in `jumps`
         std::uint8_t Length;
     };
+    // A child that may go on, as small as it can be: a move's children are
+    // some thirty times the beam. They go on in the order of their scores,
+    // the first made first among equals, sorted as one word each.
     struct Candidate {
-        Child Made;
-        std::size_t Parent;
+        Mask Board;
+        Mask Key;
+        std::uint32_t Parent;
+        std::uint32_t At; // its jumps in `candidateJumps`
+        std::uint8_t Length;
+        std::uint8_t To; // the hole its last jump lands in
     };
     std::vector<Node> nodes;
     std::vector<Id> jumps;
@@ -74,6 +81,7 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
     std::vector<Child> children;
     std::vector<Id> arena;
     std::vector<Candidate> candidates;
+    std::vector<std::uint64_t> order; // the score above, the candidate below
     std::vector<Id> candidateJumps;
     for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
         // Spread, what the levels hold of the children that may be stored,
@@ -100,6 +108,7 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
         Together([&] {
             stop::Check();
             candidates.clear();
+            order.clear();
             candidateJumps.clear();
             for (const std::size_t at : level) {
                 ChildrenOf(nodes[at].Board, nodes[at].Landed, children, arena);
@@ -128,24 +137,25 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
                         junction = Junction{child.Board, child.Landed, stored.Tag, merged};
                         continue;
                     }
-                    Child made = child;
-                    made.Score = GuideScore(child, weights);
-                    made.At = static_cast<std::uint32_t>(candidateJumps.size());
+                    // Scores are small; the sign bit flipped keeps their order as unsigned words.
+                    const auto score = static_cast<std::uint32_t>(GuideScore(child, weights)) ^ 0x80000000U;
+                    order.push_back(std::uint64_t{score} << 32 | candidates.size());
+                    candidates.push_back(Candidate{child.Board, child.Key, static_cast<std::uint32_t>(at),
+                                                   static_cast<std::uint32_t>(candidateJumps.size()), child.Length,
+                                                   static_cast<std::uint8_t>(bits::Lowest(child.Landed))});
                     candidateJumps.insert(candidateJumps.end(), arena.begin() + child.At, arena.begin() + child.At + child.Length);
-                    candidates.push_back(Candidate{made, at});
                 }
             }
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const Candidate& a, const Candidate& b) { return a.Made.Score < b.Made.Score; });
+            std::sort(order.begin(), order.end());
             level.clear();
-            for (const Candidate& candidate : candidates) {
+            for (const std::uint64_t word : order) {
                 if (level.size() == Width) break;
-                if (!seen->Insert(candidate.Made.Key, 0).second) continue;
+                const Candidate& candidate = candidates[static_cast<std::size_t>(word & 0xFFFFFFFFU)];
+                if (!seen->Insert(candidate.Key, 0).second) continue;
                 level.push_back(nodes.size());
-                nodes.push_back(Node{candidate.Made.Board, candidate.Made.Landed, static_cast<std::int64_t>(candidate.Parent),
-                                     static_cast<std::uint32_t>(jumps.size()), candidate.Made.Length});
-                jumps.insert(jumps.end(), candidateJumps.begin() + candidate.Made.At,
-                             candidateJumps.begin() + candidate.Made.At + candidate.Made.Length);
+                nodes.push_back(Node{candidate.Board, Mask{1} << candidate.To, static_cast<std::int64_t>(candidate.Parent),
+                                     static_cast<std::uint32_t>(jumps.size()), candidate.Length});
+                jumps.insert(jumps.end(), candidateJumps.begin() + candidate.At, candidateJumps.begin() + candidate.At + candidate.Length);
             }
         });
         if (bound != best_) {

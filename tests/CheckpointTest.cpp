@@ -5,6 +5,7 @@
 #include "Checkpoint.h"
 #include "Geometry.h"
 #include "Shortest.h"
+#include "ShortestRuns.h"
 #include "Stop.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+using shortest_runs::ExpectTheSame;
+using shortest_runs::StopAfter;
 
 namespace fs = std::filesystem;
 
@@ -38,19 +42,6 @@ private:
     fs::path path_;
 };
 
-// Asks for a stop at its `after`th report: the search ends there with what it
-// has, as at a signal.
-class StopAfter : public pegmoor::Progress {
-public:
-    explicit StopAfter(int after) : left_(after) {}
-    void Report(const pegmoor::ProgressReport&) override
-    {
-        if (--left_ == 0) pegmoor::stop::Ask(SIGINT);
-    }
-
-private:
-    int left_;
-};
 
 template <int Rows>
 pegmoor::Shortest Between(int hole, int finish, pegmoor::Progress& progress = pegmoor::Silent(), pegmoor::Checkpoint* keep = nullptr)
@@ -60,16 +51,6 @@ pegmoor::Shortest Between(int hole, int finish, pegmoor::Progress& progress = pe
     return pegmoor::ShortestGame<Rows>(Shape::Full & ~Shape::Bit(hole), finish, budget, progress, {}, pegmoor::Alone(), keep);
 }
 
-void ExpectTheSame(const pegmoor::Shortest& resumed, const pegmoor::Shortest& straight)
-{
-    EXPECT_EQ(resumed.What, straight.What);
-    EXPECT_EQ(resumed.Moves, straight.Moves);
-    EXPECT_EQ(resumed.AtLeast, straight.AtLeast);
-    EXPECT_EQ(resumed.Best, straight.Best);
-    EXPECT_EQ(resumed.Line, straight.Line);
-    EXPECT_EQ(resumed.Start, straight.Start);
-    EXPECT_EQ(resumed.Finish, straight.Finish);
-}
 
 struct Problem {
     int Hole;

@@ -5,6 +5,7 @@
 #include "Exchange.h"
 #include "Geometry.h"
 #include "Shortest.h"
+#include "ShortestRuns.h"
 #include "Stop.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+using shortest_runs::ExpectTheSame;
+using shortest_runs::StopAfter;
 
 // Ranks that are threads of one process, meeting at a barrier for each exchange.
 class ThreadRanks {
@@ -97,16 +101,6 @@ private:
 
 constexpr std::uint64_t Plenty = std::uint64_t{1} << 30;
 
-void ExpectTheSame(const pegmoor::Shortest& spread, const pegmoor::Shortest& alone)
-{
-    EXPECT_EQ(spread.What, alone.What);
-    EXPECT_EQ(spread.Moves, alone.Moves);
-    EXPECT_EQ(spread.AtLeast, alone.AtLeast);
-    EXPECT_EQ(spread.Best, alone.Best);
-    EXPECT_EQ(spread.Line, alone.Line);
-    EXPECT_EQ(spread.Start, alone.Start);
-    EXPECT_EQ(spread.Finish, alone.Finish);
-}
 
 template <int Rows>
 pegmoor::Shortest Between(int hole, int finish, pegmoor::Exchange& exchange, std::uint64_t memory = Plenty,
@@ -193,18 +187,6 @@ TEST(Spread, TheSearchForwardsPicksTheGameOneProcessFinds)
         ExpectTheSame(spread, alone);
 }
 
-// Asks for a stop once the reports of every rank together reach a number.
-class StopAfter : public pegmoor::Progress {
-public:
-    explicit StopAfter(int after) : left_(after) {}
-    void Report(const pegmoor::ProgressReport&) override
-    {
-        if (--left_ == 0) pegmoor::stop::Ask(SIGINT);
-    }
-
-private:
-    std::atomic<int> left_;
-};
 
 // A job stopped after 1, 2, 4... reports, each time going on from what its
 // ranks kept, until it ends: the answer one process gives straight through.

@@ -12,6 +12,21 @@ command -v mpirun >/dev/null || { echo "SKIP: mpirun is not installed"; exit 77;
 export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 # One machine, no network to look for.
 export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+# A search's threads run ahead of the game it finds and hold the more memory
+# the more of them there are: the test holds itself, and every rank, to two
+# of its cores, as on the smallest machine it runs on, so that a memory
+# limit means the same everywhere; the ranks are not bound to cores of their own.
+allowed=()
+IFS=, read -ra parts <<<"$(taskset -pc $$ | sed 's/.*: //')"
+for part in "${parts[@]}"; do
+  if [[ $part == *-* ]]; then
+    for ((cpu = ${part%-*}; cpu <= ${part#*-}; cpu++)); do allowed+=("$cpu"); done
+  else
+    allowed+=("$part")
+  fi
+done
+taskset -pc "${allowed[0]},${allowed[1]:-${allowed[0]}}" $$ >/dev/null
+export OMPI_MCA_hwloc_base_binding_policy=none
 fail=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,6 +62,8 @@ done <<'TABLE'
 4|--rows 8 --fewest 9 --finish 9
 2|--rows 8 --fewest 1 --finish 22
 3|--rows 7 --fewest 1 --finish 1
+2|--rows 7 --fewest 13
+4|--rows 7 --fewest 13 --finish 11
 2|--rows 6 --shortest
 2|--rows 8 --bogus
 2|--rows 13 --fewest 1

@@ -478,6 +478,17 @@ void Checkpoint::ReadLevel(std::string_view search, int level, std::uint64_t cou
     if (in.peek() != std::char_traits<char>::eof()) throw damaged("something follows its sum");
 }
 
+void Checkpoint::DropLevels(std::string_view search) const
+{
+    if (!OnDisk()) return;
+    const std::string prefix = File(search, "level-").filename().string();
+    std::error_code failed;
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(folder_, failed))
+        if (entry.path().filename().string().starts_with(prefix)) levels.push_back(entry.path());
+    for (const fs::path& level : levels) fs::remove(level, failed);
+}
+
 bool Checkpoint::HasLatest() const
 {
     const std::lock_guard hold(lock_);

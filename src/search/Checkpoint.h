@@ -110,6 +110,10 @@ public:
         if (told_) told_(search, state);
     }
 
+    // The levels of `search` this rank kept, once nothing will read them:
+    // its end is kept, and its answer needs no level.
+    void DropLevels(std::string_view search) const;
+
     // The last state saved, by any search, for the last words.
     bool HasLatest() const;
     CheckpointState Latest() const;

@@ -81,6 +81,8 @@ auto ShortestSearch<Rows>::Ended(Shortest answer) -> Shortest
     // that goes on from the step before comes to it again.
     try {
         Together([&] { keep_.Save(name_, state); });
+        // Its levels are read again only by a listing that follows.
+        if (!listing_) keep_.DropLevels(name_);
     } catch (const CheckpointError&) {
     }
     return answer;

@@ -100,6 +100,7 @@ public:
     // search had ended.
     Shortest Run(bool listing = false)
     {
+        listing_ = listing;
         if (starts_.size() == 1 && finish_ != 0) {
             if (const std::string why = MarksForbid<Rows>(starts_[0], finish_, "the start"); !why.empty()) return Impossible(why);
             if (starts_[0] == finishes_) return Found(0, Game{ResultLine(1, ""), HoleOf(starts_[0]), finish_});
@@ -666,6 +667,7 @@ private:
     const std::string name_; // of the search, in a checkpoint: its finish, or every
     std::uint64_t step_ = 0; // the steps kept
     int guided_ = -1;        // the levels the guide last had
+    bool listing_ = false;   // Collect follows Run
 };
 
 } // namespace pegmoor::shortest

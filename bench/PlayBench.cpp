@@ -61,7 +61,7 @@ BENCHMARK(BM_PlayHint)
     ->Args({9, 2})
     ->Args({10, 2})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayHint)->Args({7, 1})->Args({7, 23})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PlayHint)->Args({7, 1})->Args({7, 23})->Args({11, 64})->Args({12, 50})->Unit(benchmark::kSecond)->Iterations(1);
 
 // The first verdicts of the 28-hole start: the time until every jump is marked yes or no.
 void BM_PlayHintVerdicts7(benchmark::State& state)
@@ -90,7 +90,7 @@ void BM_PlayHintMidGame(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     const int jumps = static_cast<int>(state.range(1));
     std::mt19937_64 random(2027);
-    std::vector<std::uint64_t> positions;
+    std::vector<pegmoor::Wide> positions;
     while (positions.size() < 8) {
         Game game = Game::Opening(rows, static_cast<int>(random() % static_cast<unsigned>(shape::Holes(rows))) + 1);
         for (int j = 0; j < jumps && !game.Over(); ++j) {
@@ -101,7 +101,7 @@ void BM_PlayHintMidGame(benchmark::State& state)
     }
     double slowest = 0;
     for (auto _ : state) {
-        for (const std::uint64_t position : positions) {
+        for (const pegmoor::Wide position : positions) {
             const auto begun = std::chrono::steady_clock::now();
             Watch watch([] { return false; });
             const std::vector<JumpAdvice> advice = AdviseJumps(rows, position, watch);

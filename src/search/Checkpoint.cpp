@@ -200,6 +200,7 @@ private:
 };
 
 // A text that stands on one line of a file: none holds a line break.
+
 std::string OneLine(std::string_view text)
 {
     if (text.empty()) return "-";
@@ -221,6 +222,16 @@ std::string Joined(const std::vector<std::uint64_t>& values)
         text += std::to_string(value);
     }
     return text;
+}
+
+// The lines every file of a rank's search begins with, as Header writes them.
+void ReadHeader(Lines& lines, std::string_view kind, std::string_view question, int ranks, int rank, std::string_view search)
+{
+    if (lines.Next() != kind) lines.Damaged("it does not begin as " + std::string(kind));
+    if (lines.Value("question") != OneLine(question)) lines.Damaged("it is of another question");
+    if (lines.Integer<int>("ranks", 1, std::numeric_limits<int>::max()) != ranks) lines.Damaged("it is of another number of ranks");
+    if (lines.Integer<int>("rank", 0, std::numeric_limits<int>::max()) != rank) lines.Damaged("it is another rank's");
+    if (lines.Value("search") != search) lines.Damaged("it is of another search");
 }
 
 } // namespace
@@ -314,11 +325,7 @@ std::string Checkpoint::StateText(std::string_view search, const CheckpointState
 CheckpointState Checkpoint::ParseState(std::string_view search, std::string_view text, const std::string& file) const
 {
     Lines lines(text, file);
-    if (lines.Next() != StateKind) lines.Damaged("it does not begin as a checkpoint of pegmoor-solve");
-    if (lines.Value("question") != OneLine(question_)) lines.Damaged("it is of another question");
-    if (lines.Integer<int>("ranks", 1, std::numeric_limits<int>::max()) != ranks_) lines.Damaged("it is of another number of ranks");
-    if (lines.Integer<int>("rank", 0, std::numeric_limits<int>::max()) != rank_) lines.Damaged("it is another rank's");
-    if (lines.Value("search") != search) lines.Damaged("it is of another search");
+    ReadHeader(lines, StateKind, question_, ranks_, rank_, search);
     CheckpointState state;
     constexpr int Most = 1 << 12; // far more moves, pegs and levels than any board has
     state.Step = lines.Integer<std::uint64_t>("step", 1, std::numeric_limits<std::uint64_t>::max());
@@ -452,11 +459,7 @@ void Checkpoint::ReadLevel(std::string_view search, int level, std::uint64_t cou
         head += text + '\n';
     }
     Lines lines(head, file.string());
-    if (lines.Next() != LevelKind) lines.Damaged("it does not begin as a level of pegmoor-solve");
-    if (lines.Value("question") != OneLine(question_)) lines.Damaged("it is of another question");
-    if (lines.Integer<int>("ranks", 1, std::numeric_limits<int>::max()) != ranks_) lines.Damaged("it is of another number of ranks");
-    if (lines.Integer<int>("rank", 0, std::numeric_limits<int>::max()) != rank_) lines.Damaged("it is another rank's");
-    if (lines.Value("search") != search) lines.Damaged("it is of another search");
+    ReadHeader(lines, LevelKind, question_, ranks_, rank_, search);
     if (lines.Integer<int>("level", 0, 255) != level) lines.Damaged("it is another level");
     if (lines.Integer<std::uint64_t>("entries", 0, std::numeric_limits<std::uint64_t>::max()) != count)
         lines.Damaged("it holds another number of positions than its state says");

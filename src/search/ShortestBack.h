@@ -236,18 +236,20 @@ auto ShortestSearch<Rows>::Level(int level) const -> std::vector<Mask>
 template <int Rows>
 auto ShortestSearch<Rows>::TryExtend() -> void
 {
+    bool fits = true;
     try {
         Extend();
     } catch (const MemoryLimitReached&) {
-        DropLevel(Levels() + 1);
-        Keep();
-        return;
+        fits = false;
     } catch (const std::bad_alloc&) {
+        fits = false;
+    }
+    if (!fits) {
         DropLevel(Levels() + 1);
         Keep();
-        return;
+    } else {
+        KeepLevel();
     }
-    KeepLevel();
 }
 
 template <int Rows>

@@ -143,20 +143,20 @@ auto ShortestSearch<Rows>::Resume(bool listing) -> std::optional<Shortest>
     Together([&] {
         constexpr int Width = 2 * static_cast<int>(sizeof(Mask) / sizeof(std::uint64_t));
         std::vector<std::uint64_t> words;
-        for (int level = 1; level <= state.Levels; ++level) {
-            stop::Check();
-            keep_.ReadLevel(name_, level, state.Own[static_cast<std::size_t>(level)], Width, [&](const std::uint64_t* entry) {
-                words.insert(words.end(), entry, entry + Width);
-                if (words.size() < (std::size_t{Width} << 12)) return;
-                if (!Restore(level, words))
-                    throw CheckpointError("level " + std::to_string(level) + " of the checkpoint in " + keep_.Folder().string() +
-                                          " holds positions this search cannot have stored");
-                words.clear();
-            });
+        // The positions read so far into the table, a batch at a time.
+        const auto restore = [&](int level) {
             if (!Restore(level, words))
                 throw CheckpointError("level " + std::to_string(level) + " of the checkpoint in " + keep_.Folder().string() +
                                       " holds positions this search cannot have stored");
             words.clear();
+        };
+        for (int level = 1; level <= state.Levels; ++level) {
+            stop::Check();
+            keep_.ReadLevel(name_, level, state.Own[static_cast<std::size_t>(level)], Width, [&](const std::uint64_t* entry) {
+                words.insert(words.end(), entry, entry + Width);
+                if (words.size() >= (std::size_t{Width} << 12)) restore(level);
+            });
+            restore(level);
         }
     });
     levels_ = state.Levels;

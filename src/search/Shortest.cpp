@@ -1,6 +1,7 @@
 #include "Shortest.h"
 
 #include "ShortestBack.h"
+#include "ShortestBreadth.h"
 #include "ShortestDepth.h"
 #include "ShortestGuide.h"
 #include "ShortestKeep.h"

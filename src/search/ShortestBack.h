@@ -7,15 +7,6 @@
 
 namespace pegmoor::shortest {
 
-// Gives what `Bytes` holds back to the budget however its scope ends; the
-// count may be an atomic that threads add to.
-template <typename Count>
-struct GivesBack {
-    MemoryBudget& Budget;
-    Count& Bytes;
-    ~GivesBack() { Budget.Give(static_cast<std::uint64_t>(Bytes)); }
-};
-
 template <int Rows>
 auto ShortestSearch<Rows>::WorthExtending() const -> bool
 {

@@ -32,7 +32,6 @@ auto ShortestSearch<Rows>::Search() -> Worker&
     const std::uint64_t expected = std::max<std::uint64_t>(lastNodes_ * (depth_ > lastDepth_ ? 2 : 1), 1 << 16);
     bool met = false;
     Together([&] {
-        seen_ = std::make_unique<Seen>(budget_, expected);
         tasks_.clear();
         split_ = std::clamp(depth_ - 3, 0, 5);
         PositionTable<NoValue, Mask> laid(budget_);
@@ -43,10 +42,28 @@ auto ShortestSearch<Rows>::Search() -> Worker&
             met = Lay(first, laid, starts_[at], 0, 0);
         }
     });
-    if (FirstOfAll(first, met)) {
-        seen_.reset();
-        return first;
+    if (FirstOfAll(first, met)) return first;
+    // Spread, a search a move at a time, each rank holding its share,
+    // tells first whether a game is there at all; most limits have none.
+    // Where one is, or the sweep has no room, the search below finds the
+    // game a process on its own would.
+    if (spread_ && split_ > 0) {
+        Swept swept;
+        try {
+            swept = Sweep();
+        } catch (const MemoryLimitReached&) {
+            swept = Swept{};
+        } catch (const std::bad_alloc&) {
+            heap::ForgetSystemRefusal();
+            swept = Swept{};
+        }
+        if (!swept.Met && swept.Cut) {
+            Counted(swept.Visited);
+            cut_ = true;
+            return first;
+        }
     }
+    Together([&] { seen_ = std::make_unique<Seen>(budget_, expected); });
 
     std::size_t found = RunTasks(workers_.size());
     // Spread, the ranks search again up to the first task in which any
@@ -85,10 +102,7 @@ auto ShortestSearch<Rows>::Search() -> Worker&
         stop::Check();
     });
     if (FirstOfAll(first, found < tasks_.size())) return first;
-    if (lastNodes_ > 0 && depth_ > lastDepth_)
-        forwardGrowth_ = std::clamp(static_cast<double>(visited) / static_cast<double>(lastNodes_), 2.0, 64.0);
-    lastNodes_ = visited;
-    lastDepth_ = depth_;
+    Counted(visited);
     for (Worker& worker : workers_) cut_ = cut_ || worker.Cut;
     cut_ = exchange_->Max(cut_ ? 1 : 0) != 0;
     return first;

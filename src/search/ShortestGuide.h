@@ -112,19 +112,18 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
     std::vector<Share> shares(most);
     for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
         // Spread, what the levels hold of the children that may be stored,
-        // from the ranks that store them, in the order they are made.
-        std::vector<Looked> looked;
+        // from the ranks that store them, by their places in the order they
+        // are made.
+        std::vector<std::pair<std::uint64_t, Looked>> looked;
         if (spread_) {
-            std::vector<Mask> keys;
-            Together([&] {
+            looked = StoredAmong([&](auto&& name) {
                 stop::Check();
                 for (const Held& held : level) {
                     ChildrenOf(held.Board, held.Landed, shares[0].Children, shares[0].Arena);
                     for (const Child& child : shares[0].Children)
-                        if (child.Pegs <= mostPegs_) keys.push_back(child.Key);
+                        if (child.Pegs <= mostPegs_) name(child.Key);
                 }
             });
-            looked = LookUp(keys);
         }
         // A short level is not worth the threads.
         const std::size_t threads = level.size() < 4096 ? 1 : most;
@@ -142,7 +141,8 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
                 share.Jumps.clear();
                 share.Found = false;
                 share.Bound = best_;
-                std::size_t next = 0;
+                std::uint64_t next = 0; // spread: the place of the next child that may be stored
+                std::size_t hit = 0;    // and the first stored one not before it
                 const std::size_t first = level.size() * thread / threads;
                 const std::size_t last = level.size() * (thread + 1) / threads;
                 for (std::size_t in = first; in < last; ++in) {
@@ -155,7 +155,11 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
                             if (child.Pegs <= mostPegs_) sketch_.Prefetch(child.Key);
                     for (const Child& child : children) {
                         Looked stored;
-                        if (spread_ && child.Pegs <= mostPegs_) stored = looked[next++];
+                        if (spread_ && child.Pegs <= mostPegs_) {
+                            const std::uint64_t place = next++;
+                            while (hit < looked.size() && looked[hit].first < place) ++hit;
+                            if (hit < looked.size() && looked[hit].first == place) stored = looked[hit].second;
+                        }
                         // A child whose full regions need more moves than a
                         // shorter game than the best has left leads to no
                         // better game, stored or not (the peg that landed

@@ -4,7 +4,8 @@
 // holds the class, its state and its small members; ShortestGuide.h the
 // guide (the beam search for a first game), ShortestBack.h the levels stored
 // backwards from the finish, ShortestDepth.h the bounded depth-first search
-// and its record, ShortestListing.h the listing of every problem,
+// and its record, ShortestBreadth.h the same search a move at a time with
+// each rank of a job holding its share, ShortestListing.h the listing of every problem,
 // ShortestRun.h the loop over the limits of moves. Only Shortest.cpp
 // includes them.
 
@@ -71,6 +72,15 @@ public:
 
 private:
     std::atomic<Mask> value_;
+};
+
+// Gives what `Bytes` holds back to the budget however its scope ends; the
+// count may be an atomic that threads add to.
+template <typename Count>
+struct GivesBack {
+    MemoryBudget& Budget;
+    Count& Bytes;
+    ~GivesBack() { Budget.Give(static_cast<std::uint64_t>(Bytes)); }
 };
 
 template <int Rows>
@@ -244,7 +254,7 @@ private:
     void Report() const
     {
         if (collect_) {
-            progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + back_.size(), budget_.Used(),
+            progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + sweeping_ + back_.size(), budget_.Used(),
                                             "every problem of " + std::to_string(limit_) + " moves: start " +
                                                 std::to_string(kind_) + " of " + std::to_string(kinds_) + TasksBegun()});
             return;
@@ -255,7 +265,7 @@ private:
         if (storing_ != 0) note += ", storing " + std::to_string(storing_) + " moves back";
         if (seen_ && seen_->Full()) note += ", the record full";
         note += TasksBegun();
-        progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + back_.size(), budget_.Used(), note});
+        progress_.Report(ProgressReport{task_, limit_, (seen_ ? seen_->size() : 0) + sweeping_ + back_.size(), budget_.Used(), note});
     }
 
     // How far the threads are through the tasks, while they run: tasks are
@@ -409,6 +419,28 @@ private:
     // or one that did not.
     Worker& Search();
 
+    // Spread: what a search a move at a time within limit_ came to, from
+    // the tasks laid out (ShortestBreadth.h). Met: a game within the limit
+    // exists, which the depth-first search then finds, the same game as on
+    // one process. Cut: the limit or the regions left some position out.
+    // Visited: the positions it has been to, the depth-first search's count.
+    struct Swept {
+        bool Met = false;
+        bool Cut = false;
+        std::uint64_t Visited = 0;
+    };
+    Swept Sweep();
+
+    // After a search that found no game: how many positions it visited,
+    // for the next choice of a level back.
+    void Counted(std::uint64_t visited)
+    {
+        if (lastNodes_ > 0 && depth_ > lastDepth_)
+            forwardGrowth_ = std::clamp(static_cast<double>(visited) / static_cast<double>(lastNodes_), 2.0, 64.0);
+        lastNodes_ = visited;
+        lastDepth_ = depth_;
+    }
+
     // The tasks on `threads` threads, each task taken by the next thread
     // free. The first task in which a game was found, with that game in the
     // first worker; or the number of tasks, when none was.
@@ -560,9 +592,13 @@ private:
     void Sketch();
 
     // Spread over the ranks of a job (ShortestSpread.h). Each rank stores
-    // the positions of the levels back that a hash gives it; the guide and
-    // the search forwards run whole on every rank, alike, each meeting its
-    // own share of the levels, and the ranks agree at the end of each step.
+    // the positions of the levels back that a hash gives it. The guide runs
+    // whole on every rank, alike, each rank looking up its own share of the
+    // levels. Within a limit, the sweep (ShortestBreadth.h) searches with
+    // each rank holding its share of the positions; where it meets the
+    // levels, the depth-first search runs whole on every rank, each meeting
+    // its own share, and the ranks agree on the first game. The ranks agree
+    // at the end of each step.
 
     // The rank that stores the position `key` stands for.
     int OwnerOf(Mask key) const;
@@ -576,6 +612,12 @@ private:
     };
     // The same keys on every rank: what is stored of each, from its owner.
     std::vector<Looked> LookUp(const std::vector<Mask>& keys);
+    // The same, for keys too many to hold at once: every rank names them
+    // alike, in the same order, through each(name), calling name(key) for
+    // each key; each rank looks up those it stores. The keys that are
+    // stored, by their places in that order, on every rank.
+    template <typename Each>
+    std::vector<std::pair<std::uint64_t, Looked>> StoredAmong(Each&& each);
 
     // Every rank's share of the levels into this rank's table too, a part
     // of the table at a time: the listing looks up positions one by one.
@@ -640,6 +682,7 @@ private:
     bool backFull_ = false; // a level did not fit in the budget: the levels stay as they are
 
     std::unique_ptr<Seen> seen_;    // forwards, by the fewest moves to them
+    std::uint64_t sweeping_ = 0;    // spread: this rank's share of the positions a sweep has been to, while it runs
     int limit_ = 0;
     int depth_ = 0; // where the search forwards meets the stored levels
     int split_ = 0; // where the threads take over

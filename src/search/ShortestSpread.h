@@ -105,6 +105,37 @@ auto ShortestSearch<Rows>::LookUp(const std::vector<Mask>& keys) -> std::vector<
 }
 
 template <int Rows>
+template <typename Each>
+auto ShortestSearch<Rows>::StoredAmong(Each&& each) -> std::vector<std::pair<std::uint64_t, Looked>>
+{
+    std::string mine;
+    std::uint64_t place = 0;
+    Together([&] {
+        each([&](Mask key) {
+            const std::uint64_t at = place++;
+            if (!Owns(key) || !sketch_.MayHold(key)) return;
+            const auto entry = back_.Find(key);
+            if (entry.Key == nullptr) return;
+            wire::Put(mine, at);
+            wire::Put(mine, static_cast<std::int32_t>(entry.Tag()));
+            wire::Put(mine, *entry.Data);
+        });
+    });
+    std::vector<std::pair<std::uint64_t, Looked>> stored;
+    for (const std::string& theirs : exchange_->AllGather(mine)) {
+        wire::Reader read(theirs);
+        while (!read.AtEnd()) {
+            const auto at = read.Get<std::uint64_t>();
+            const auto tag = read.Get<std::int32_t>();
+            const auto data = read.Get<Mask>();
+            stored.emplace_back(at, Looked{true, tag, data});
+        }
+    }
+    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return stored;
+}
+
+template <int Rows>
 template <typename Work>
 auto ShortestSearch<Rows>::Together(Work&& work) -> void
 {

@@ -1,0 +1,202 @@
+#pragma once
+
+// Spread over the ranks of a job, the search forwards within a limit, a move
+// at a time: each rank keeps the positions a hash gives it, makes their
+// children and sends each to the rank that keeps it, which looks it up in
+// its share of the levels back and keeps it for the next move when it is
+// new. Each rank so holds its share of what the search has been to, where
+// the depth-first search would hold all of it on every rank.
+
+#include "ShortestSearch.h"
+
+namespace pegmoor::shortest {
+
+template <int Rows>
+auto ShortestSearch<Rows>::Sweep() -> Swept
+{
+    using Table = PositionTable<NoValue, Mask>;
+    constexpr int Top = Table::TagShift;
+    const auto ranks = static_cast<std::size_t>(exchange_->Ranks());
+    const std::size_t threads = workers_.size();
+    // A position on its way, or waiting for its move: its key, and in the
+    // top byte the hole where its last peg landed (none: 0), as the key
+    // stands. Where a position and its images are one, the search goes on
+    // from the key: the bounds and the levels are the same for every image.
+    const auto pack = [](Mask key, Mask landed) {
+        return key | (landed == 0 ? Mask{0} : static_cast<Mask>(bits::Lowest(landed)) << Top);
+    };
+    const auto landedOf = [](Mask word) {
+        const int hole = static_cast<int>(word >> Top);
+        return hole == 0 ? Mask{0} : Mask{1} << hole;
+    };
+
+    // The vectors of positions grow with their room taken from the budget
+    // (the old block and the new one while they are copied); it goes back
+    // however this ends, after the vectors, which are made after it.
+    std::atomic<std::uint64_t> room{0};
+    const GivesBack giveRoom{budget_, room};
+    const auto add = [&](std::vector<Mask>& into, Mask word) {
+        if (into.size() == into.capacity()) {
+            const std::size_t was = into.capacity();
+            const std::size_t grown = std::max<std::size_t>(was * 2, 256);
+            if (!budget_.Take(grown * sizeof(Mask))) throw MemoryLimitReached();
+            try {
+                into.reserve(grown);
+            } catch (...) {
+                budget_.Give(grown * sizeof(Mask));
+                throw;
+            }
+            budget_.Give(was * sizeof(Mask));
+            room.fetch_add((grown - was) * sizeof(Mask));
+        }
+        into.push_back(word);
+    };
+    const auto release = [&](std::vector<Mask>& vector) {
+        const std::size_t was = vector.capacity();
+        std::vector<Mask>().swap(vector);
+        budget_.Give(was * sizeof(Mask));
+        room.fetch_sub(was * sizeof(Mask));
+    };
+
+    Table been(budget_); // this rank's share of every position visited, by key
+    std::vector<Mask> level;
+    std::vector<Mask> next;
+    // For each thread, the children it made, by the rank that keeps them.
+    std::vector<std::vector<std::vector<Mask>>> away(threads, std::vector<std::vector<Mask>>(ranks));
+    // The progress line counts them while the sweep runs.
+    struct Shown {
+        std::uint64_t& Count;
+        ~Shown() { Count = 0; }
+    } shown{sweeping_};
+    bool cut = false;
+    bool met = false;
+
+    // The first positions: the tasks laid out, each on the rank that keeps it.
+    Together([&] {
+        for (const Task& task : tasks_) {
+            const auto [key, turn] = Key(task.Board);
+            if (!Owns(key)) continue;
+            if (split_ + MovesNeeded(task.Board, task.Landed) > limit_) {
+                cut = true;
+                continue;
+            }
+            if (been.Insert(key, 0).second) add(level, pack(key, TurnHole(turn, task.Landed)));
+        }
+        sweeping_ = been.size();
+    });
+
+    // A slice of a level at a time, so that the children on their way stay few.
+    const std::size_t Slice = (std::size_t{1} << 16) / std::min<std::size_t>(ranks, 16);
+    std::vector<char> cuts(threads, 0);
+    for (int depth = split_; depth < depth_ && !met; ++depth) {
+        // The children of the last positions only meet the levels back.
+        const bool last = depth + 1 >= depth_;
+        const std::uint64_t slices = exchange_->Max((level.size() + Slice - 1) / Slice);
+        for (std::uint64_t slice = 0; slice < slices; ++slice) {
+            const std::size_t begin = std::min<std::size_t>(slice * Slice, level.size());
+            const std::size_t count = std::min(Slice, level.size() - begin);
+            Report();
+            Together([&] {
+                stop::Check();
+                OnThreads(threads, [&](std::size_t thread) {
+                    for (auto& rank : away[thread]) rank.clear();
+                    const std::size_t first = begin + count * thread / threads;
+                    const std::size_t end = begin + count * (thread + 1) / threads;
+                    for (std::size_t at = first; at < end; ++at) {
+                        if ((at & 1023) == 0) stop::Check();
+                        const Mask board = level[at] & Table::MaskBits;
+                        const Mask landed = landedOf(level[at]);
+                        if (!MayFinish(board)) continue;
+                        if (last) cuts[thread] = 1;
+                        const int pegs = bits::Count(board);
+                        const std::array<Mask, 6> images = ImagesOf(board);
+                        // A peg just landed goes on within the same move, as a longer chain.
+                        for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
+                            Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
+                                if (last && pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
+                                if (depth + 1 + MovesNeeded(after, Shape::Bit(to)) > limit_) {
+                                    cuts[thread] = 1;
+                                    return;
+                                }
+                                const auto [key, turn] = ChildKey(images, after, jumps);
+                                add(away[thread][static_cast<std::size_t>(OwnerOf(key))], pack(key, TurnHole(turn, Shape::Bit(to))));
+                            });
+                        }
+                    }
+                });
+            });
+            std::vector<std::string> incoming;
+            std::uint64_t came = 0;
+            const GivesBack giveCame{budget_, came};
+            if (spread_) {
+                std::vector<std::string> outgoing(ranks);
+                std::uint64_t sent = 0;
+                const GivesBack giveSent{budget_, sent};
+                Together([&] {
+                    std::size_t length = 0;
+                    for (std::size_t rank = 0; rank < ranks; ++rank)
+                        for (std::size_t thread = 0; thread < threads; ++thread) length += away[thread][rank].size() * sizeof(Mask);
+                    if (!budget_.Take(length)) throw MemoryLimitReached();
+                    sent = length;
+                });
+                for (std::size_t rank = 0; rank < ranks; ++rank) {
+                    std::size_t length = 0;
+                    for (std::size_t thread = 0; thread < threads; ++thread) length += away[thread][rank].size() * sizeof(Mask);
+                    outgoing[rank].reserve(length);
+                    for (std::size_t thread = 0; thread < threads; ++thread) {
+                        const std::vector<Mask>& words = away[thread][rank];
+                        outgoing[rank].append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Mask));
+                    }
+                }
+                incoming = exchange_->AllToAll(std::move(outgoing));
+            }
+            Together([&] {
+                // Each child is looked up where it would be stored, and kept
+                // for the next move when it has not been reached in fewer.
+                const auto arrived = [&](Mask word) {
+                    const Mask key = word & Table::MaskBits;
+                    if (const auto entry = Stored(key, bits::Count(key)); entry.Key != nullptr) {
+                        const bool merged = (landedOf(word) & *entry.Data) != 0;
+                        if (depth + 1 + entry.Tag() - (merged ? 1 : 0) <= limit_) met = true;
+                    }
+                    if (!last && been.Insert(key, 0).second) add(next, word);
+                };
+                if (spread_) {
+                    for (std::string& bytes : incoming) {
+                        if (!budget_.Take(bytes.size())) throw MemoryLimitReached();
+                        came += bytes.size();
+                        const std::size_t words = bytes.size() / sizeof(Mask);
+                        for (std::size_t at = 0; at < words; ++at) {
+                            if (at + 8 < words) {
+                                Mask ahead;
+                                std::memcpy(&ahead, bytes.data() + (at + 8) * sizeof(Mask), sizeof ahead);
+                                been.Prefetch(ahead & Table::MaskBits);
+                            }
+                            Mask word;
+                            std::memcpy(&word, bytes.data() + at * sizeof(Mask), sizeof word);
+                            arrived(word);
+                        }
+                        std::string().swap(bytes);
+                    }
+                } else {
+                    for (const auto& ofThread : away)
+                        for (const Mask word : ofThread.front()) arrived(word);
+                }
+                sweeping_ = been.size();
+            });
+        }
+        met = exchange_->Max(met ? 1 : 0) != 0;
+        std::swap(level, next);
+        release(next);
+    }
+    for (auto& ofThread : away)
+        for (auto& words : ofThread) release(words);
+    for (const char thread : cuts) cut = cut || thread != 0;
+    Swept swept;
+    swept.Met = met;
+    swept.Cut = exchange_->Max(cut ? 1 : 0) != 0;
+    swept.Visited = exchange_->Sum(been.size());
+    return swept;
+}
+
+} // namespace pegmoor::shortest

@@ -36,6 +36,19 @@ public:
         shift_ = 64 - std::countr_zero(words);
     }
 
+    // Holds nothing: every position's bit stays set.
+    void Drop()
+    {
+        budget_.Give(Bytes());
+        words_.reset();
+        count_ = 0;
+    }
+
+    // Its words, none when it holds nothing: a sketch of the same size
+    // whose words are or-ed in holds the positions of both.
+    std::uint64_t Words() const { return count_; }
+    std::uint64_t* Data() { return words_.get(); }
+
     // Safe from several threads at once. A position is a mask of any width.
     template <typename Word>
     void Add(Word position)

@@ -230,8 +230,12 @@ auto ShortestSearch<Rows>::Sketch() -> void
 {
     constexpr std::size_t Parts = PartedTable<Mask, Mask>::Count;
     const std::size_t threads = workers_.size();
+    // Spread, every rank sketches the whole levels, each adding its share
+    // to a sketch of the same size, merged a piece at a time: a rank then
+    // rules out most positions it does not store without asking their owners.
+    const std::uint64_t all = exchange_->Sum(back_.size());
     Together([&] {
-        sketch_.Reset(back_.size());
+        sketch_.Reset(all);
         OnThreads(threads, [&](std::size_t thread) {
             for (std::size_t part = thread; part < Parts; part += threads) {
                 stop::Check();
@@ -239,6 +243,25 @@ auto ShortestSearch<Rows>::Sketch() -> void
             }
         });
     });
+    if (!spread_) return;
+    if (!exchange_->All(sketch_.Words() != 0)) {
+        sketch_.Drop();
+        return;
+    }
+    constexpr std::uint64_t Piece = std::uint64_t{1} << 20; // words
+    std::uint64_t* words = sketch_.Data();
+    for (std::uint64_t from = 0; from < sketch_.Words(); from += Piece) {
+        const std::uint64_t count = std::min(Piece, sketch_.Words() - from);
+        const std::string mine(reinterpret_cast<const char*>(words + from), count * sizeof(std::uint64_t));
+        for (const std::string& theirs : exchange_->AllGather(mine)) {
+            if (theirs.size() != mine.size()) throw std::logic_error("a rank's sketch is of another size");
+            for (std::uint64_t at = 0; at < count; ++at) {
+                std::uint64_t word;
+                std::memcpy(&word, theirs.data() + at * sizeof word, sizeof word);
+                words[from + at] |= word;
+            }
+        }
+    }
 }
 
 template <int Rows>

@@ -58,9 +58,14 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
         room.fetch_sub(was * sizeof(Mask));
     };
 
-    Table been(budget_); // this rank's share of every position visited, by key
+    // This rank's share of every position visited, by key, in parts that
+    // the threads fill side by side, a part each.
+    using Parted = PartedTable<NoValue, Mask>;
+    constexpr std::size_t Parts = Parted::Count;
+    Parted been(budget_);
     std::vector<Mask> level;
-    std::vector<Mask> next;
+    std::array<std::vector<Mask>, Parts> next;    // the next level, by part
+    std::array<std::vector<Mask>, Parts> arrived; // a slice's children, by part
     // For each thread, the children it made, by the rank that keeps them.
     std::vector<std::vector<std::vector<Mask>>> away(threads, std::vector<std::vector<Mask>>(ranks));
     // The progress line counts them while the sweep runs.
@@ -86,8 +91,9 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
     });
 
     // A slice of a level at a time, so that the children on their way stay few.
-    const std::size_t Slice = (std::size_t{1} << 16) / std::min<std::size_t>(ranks, 16);
+    const std::size_t Slice = (std::size_t{1} << 18) / std::min<std::size_t>(ranks, 16);
     std::vector<char> cuts(threads, 0);
+    std::vector<char> mets(threads, 0);
     for (int depth = split_; depth < depth_ && !met; ++depth) {
         // The children of the last positions only meet the levels back.
         const bool last = depth + 1 >= depth_;
@@ -100,6 +106,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                 stop::Check();
                 OnThreads(threads, [&](std::size_t thread) {
                     for (auto& rank : away[thread]) rank.clear();
+                    bool pruned = false; // written once at the end: the threads' flags share a line
                     const std::size_t first = begin + count * thread / threads;
                     const std::size_t end = begin + count * (thread + 1) / threads;
                     for (std::size_t at = first; at < end; ++at) {
@@ -107,22 +114,26 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                         const Mask board = level[at] & Table::MaskBits;
                         const Mask landed = landedOf(level[at]);
                         if (!MayFinish(board)) continue;
-                        if (last) cuts[thread] = 1;
+                        if (last) pruned = true;
                         const int pegs = bits::Count(board);
                         const std::array<Mask, 6> images = ImagesOf(board);
                         // A peg just landed goes on within the same move, as a longer chain.
                         for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
                             Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
-                                if (last && pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
-                                if (depth + 1 + MovesNeeded(after, Shape::Bit(to)) > limit_) {
-                                    cuts[thread] = 1;
+                                if (last) {
+                                    // Sent only when the sketch of the whole levels may hold it.
+                                    if (pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
+                                } else if (depth + 1 + MovesNeeded(after, Shape::Bit(to)) > limit_) {
+                                    pruned = true;
                                     return;
                                 }
                                 const auto [key, turn] = ChildKey(images, after, jumps);
+                                if (last && !sketch_.MayHold(key)) return;
                                 add(away[thread][static_cast<std::size_t>(OwnerOf(key))], pack(key, TurnHole(turn, Shape::Bit(to))));
                             });
                         }
                     }
+                    if (pruned) cuts[thread] = 1;
                 });
             });
             std::vector<std::string> incoming;
@@ -151,47 +162,63 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                 incoming = exchange_->AllToAll(std::move(outgoing));
             }
             Together([&] {
-                // Each child is looked up where it would be stored, and kept
-                // for the next move when it has not been reached in fewer.
-                const auto arrived = [&](Mask word) {
-                    const Mask key = word & Table::MaskBits;
-                    if (const auto entry = Stored(key, bits::Count(key)); entry.Key != nullptr) {
-                        const bool merged = (landedOf(word) & *entry.Data) != 0;
-                        if (depth + 1 + entry.Tag() - (merged ? 1 : 0) <= limit_) met = true;
+                // What came, by the part of the record it goes to.
+                for (auto& part : arrived) part.clear();
+                const auto sort = [&](const char* bytes, std::size_t words) {
+                    for (std::size_t at = 0; at < words; ++at) {
+                        Mask word;
+                        std::memcpy(&word, bytes + at * sizeof(Mask), sizeof word);
+                        add(arrived[Parted::PartOf(word & Table::MaskBits)], word);
                     }
-                    if (!last && been.Insert(key, 0).second) add(next, word);
                 };
                 if (spread_) {
                     for (std::string& bytes : incoming) {
                         if (!budget_.Take(bytes.size())) throw MemoryLimitReached();
                         came += bytes.size();
-                        const std::size_t words = bytes.size() / sizeof(Mask);
-                        for (std::size_t at = 0; at < words; ++at) {
-                            if (at + 8 < words) {
-                                Mask ahead;
-                                std::memcpy(&ahead, bytes.data() + (at + 8) * sizeof(Mask), sizeof ahead);
-                                been.Prefetch(ahead & Table::MaskBits);
-                            }
-                            Mask word;
-                            std::memcpy(&word, bytes.data() + at * sizeof(Mask), sizeof word);
-                            arrived(word);
-                        }
+                        sort(bytes.data(), bytes.size() / sizeof(Mask));
                         std::string().swap(bytes);
                     }
                 } else {
                     for (const auto& ofThread : away)
-                        for (const Mask word : ofThread.front()) arrived(word);
+                        sort(reinterpret_cast<const char*>(ofThread.front().data()), ofThread.front().size());
                 }
+                // Each child is looked up where it would be stored, and kept
+                // for the next move when it has not been reached in fewer.
+                OnThreads(threads, [&](std::size_t thread) {
+                    bool meets = false;
+                    for (std::size_t part = thread; part < Parts; part += threads) {
+                        auto& table = been.Part(part);
+                        const std::vector<Mask>& words = arrived[part];
+                        for (std::size_t at = 0; at < words.size(); ++at) {
+                            if ((at & 4095) == 0) stop::Check();
+                            if (!last && at + 8 < words.size()) table.Prefetch(words[at + 8] & Table::MaskBits);
+                            const Mask word = words[at];
+                            const Mask key = word & Table::MaskBits;
+                            if (const auto entry = Stored(key, bits::Count(key)); entry.Key != nullptr) {
+                                const bool merged = (landedOf(word) & *entry.Data) != 0;
+                                if (depth + 1 + entry.Tag() - (merged ? 1 : 0) <= limit_) meets = true;
+                            }
+                            if (!last && table.Insert(key, 0).second) add(next[part], word);
+                        }
+                    }
+                    if (meets) mets[thread] = 1;
+                });
                 sweeping_ = been.size();
             });
         }
+        for (const char thread : mets) met = met || thread != 0;
         met = exchange_->Max(met ? 1 : 0) != 0;
-        std::swap(level, next);
-        release(next);
+        release(level);
+        Together([&] {
+            for (auto& part : next) {
+                for (const Mask word : part) add(level, word);
+                release(part);
+            }
+        });
     }
     for (auto& ofThread : away)
         for (auto& words : ofThread) release(words);
-    for (const char thread : cuts) cut = cut || thread != 0;
+    for (auto& part : arrived) release(part);
     Swept swept;
     swept.Met = met;
     swept.Cut = exchange_->Max(cut ? 1 : 0) != 0;

@@ -107,26 +107,25 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
     constexpr int ThreadBits = 5;
     static_assert(MostThreads <= std::size_t{1} << ThreadBits);
     constexpr int IndexBits = 32 - ThreadBits;
-    // Spread, the look-ups come from every rank in the order of one thread.
-    const std::size_t most = spread_ ? 1 : std::min<std::size_t>(workers_.size(), std::size_t{1} << ThreadBits);
+    const std::size_t most = std::min<std::size_t>(workers_.size(), std::size_t{1} << ThreadBits);
     std::vector<Share> shares(most);
     for (int move = 1; !level.empty() && (best_ == 0 || move < best_); ++move) {
+        // A short level is not worth the threads.
+        const std::size_t threads = level.size() < 4096 ? 1 : most;
         // Spread, what the levels hold of the children that may be stored,
         // from the ranks that store them, by their places in the order they
-        // are made.
-        std::vector<std::pair<std::uint64_t, Looked>> looked;
+        // are made: each thread's run of the level from where it starts.
+        Among looked;
         if (spread_) {
-            looked = StoredAmong([&](auto&& name) {
+            looked = StoredAmong(threads, [&](std::size_t thread, auto&& name) {
                 stop::Check();
-                for (const Held& held : level) {
-                    ChildrenOf(held.Board, held.Landed, shares[0].Children, shares[0].Arena);
-                    for (const Child& child : shares[0].Children)
+                for (std::size_t in = level.size() * thread / threads; in < level.size() * (thread + 1) / threads; ++in) {
+                    ChildrenOf(level[in].Board, level[in].Landed, shares[thread].Children, shares[thread].Arena);
+                    for (const Child& child : shares[thread].Children)
                         if (child.Pegs <= mostPegs_) name(child.Key);
                 }
             });
         }
-        // A short level is not worth the threads.
-        const std::size_t threads = level.size() < 4096 ? 1 : most;
         // The best game of this move, put together once the move is done.
         int bound = best_;
         Mask from = 0;
@@ -141,8 +140,13 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
                 share.Jumps.clear();
                 share.Found = false;
                 share.Bound = best_;
-                std::uint64_t next = 0; // spread: the place of the next child that may be stored
-                std::size_t hit = 0;    // and the first stored one not before it
+                // Spread: the place of the next child that may be stored,
+                // and the first stored one not before it.
+                std::uint64_t next = spread_ ? looked.Starts[thread] : 0;
+                const auto& hits = looked.Stored;
+                auto hit = static_cast<std::size_t>(
+                    std::lower_bound(hits.begin(), hits.end(), next, [](const auto& a, std::uint64_t at) { return a.first < at; }) -
+                    hits.begin());
                 const std::size_t first = level.size() * thread / threads;
                 const std::size_t last = level.size() * (thread + 1) / threads;
                 for (std::size_t in = first; in < last; ++in) {
@@ -157,8 +161,8 @@ auto ShortestSearch<Rows>::GuidePass(const GuideWeights& weights) -> void
                         Looked stored;
                         if (spread_ && child.Pegs <= mostPegs_) {
                             const std::uint64_t place = next++;
-                            while (hit < looked.size() && looked[hit].first < place) ++hit;
-                            if (hit < looked.size() && looked[hit].first == place) stored = looked[hit].second;
+                            while (hit < hits.size() && hits[hit].first < place) ++hit;
+                            if (hit < hits.size() && hits[hit].first == place) stored = hits[hit].second;
                         }
                         // A child whose full regions need more moves than a
                         // shorter game than the best has left leads to no

@@ -613,11 +613,17 @@ private:
     // The same keys on every rank: what is stored of each, from its owner.
     std::vector<Looked> LookUp(const std::vector<Mask>& keys);
     // The same, for keys too many to hold at once: every rank names them
-    // alike, in the same order, through each(name), calling name(key) for
-    // each key; each rank looks up those it stores. The keys that are
-    // stored, by their places in that order, on every rank.
+    // alike, in the same order, in `runs` runs on threads of their own,
+    // through each(run, name), calling name(key) for each key of the run;
+    // each rank looks up those it stores. The keys that are stored, by
+    // their places in the order of the runs, on every rank; and the place
+    // each run starts at.
+    struct Among {
+        std::vector<std::pair<std::uint64_t, Looked>> Stored;
+        std::vector<std::uint64_t> Starts;
+    };
     template <typename Each>
-    std::vector<std::pair<std::uint64_t, Looked>> StoredAmong(Each&& each);
+    Among StoredAmong(std::size_t runs, Each&& each);
 
     // Every rank's share of the levels into this rank's table too, a part
     // of the table at a time: the listing looks up positions one by one.

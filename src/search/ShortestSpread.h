@@ -106,33 +106,48 @@ auto ShortestSearch<Rows>::LookUp(const std::vector<Mask>& keys) -> std::vector<
 
 template <int Rows>
 template <typename Each>
-auto ShortestSearch<Rows>::StoredAmong(Each&& each) -> std::vector<std::pair<std::uint64_t, Looked>>
+auto ShortestSearch<Rows>::StoredAmong(std::size_t runs, Each&& each) -> Among
 {
-    std::string mine;
-    std::uint64_t place = 0;
+    struct Hit {
+        std::uint64_t At; // the place within its run
+        std::int32_t Tag;
+        Mask Data;
+    };
+    std::vector<std::vector<Hit>> hits(runs);
+    Among among;
+    among.Starts.assign(runs + 1, 0);
     Together([&] {
-        each([&](Mask key) {
-            const std::uint64_t at = place++;
-            if (!Owns(key) || !sketch_.MayHold(key)) return;
-            const auto entry = back_.Find(key);
-            if (entry.Key == nullptr) return;
-            wire::Put(mine, at);
-            wire::Put(mine, static_cast<std::int32_t>(entry.Tag()));
-            wire::Put(mine, *entry.Data);
+        OnThreads(runs, [&](std::size_t run) {
+            std::uint64_t place = 0;
+            each(run, [&](Mask key) {
+                const std::uint64_t at = place++;
+                if (!Owns(key) || !sketch_.MayHold(key)) return;
+                const auto entry = back_.Find(key);
+                if (entry.Key != nullptr) hits[run].push_back(Hit{at, static_cast<std::int32_t>(entry.Tag()), *entry.Data});
+            });
+            among.Starts[run + 1] = place;
         });
     });
-    std::vector<std::pair<std::uint64_t, Looked>> stored;
+    for (std::size_t run = 0; run < runs; ++run) among.Starts[run + 1] += among.Starts[run];
+    std::string mine;
+    for (std::size_t run = 0; run < runs; ++run)
+        for (const Hit& hit : hits[run]) {
+            wire::Put(mine, among.Starts[run] + hit.At);
+            wire::Put(mine, hit.Tag);
+            wire::Put(mine, hit.Data);
+        }
     for (const std::string& theirs : exchange_->AllGather(mine)) {
         wire::Reader read(theirs);
         while (!read.AtEnd()) {
             const auto at = read.Get<std::uint64_t>();
             const auto tag = read.Get<std::int32_t>();
             const auto data = read.Get<Mask>();
-            stored.emplace_back(at, Looked{true, tag, data});
+            among.Stored.emplace_back(at, Looked{true, tag, data});
         }
     }
-    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return stored;
+    std::sort(among.Stored.begin(), among.Stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    among.Starts.pop_back();
+    return among;
 }
 
 template <int Rows>

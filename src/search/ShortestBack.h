@@ -49,34 +49,9 @@ auto ShortestSearch<Rows>::Extend() -> void
         newest = Level(Levels());
     });
     // The moves taken back wait in vectors on their way to the table: on 66
-    // and 78 holes a position can have millions. Their room is counted in
-    // the budget as it grows (the old block and the new one while the
-    // moves are copied) and kept from slice to slice; it goes back however
-    // this ends, after the vectors, which are made after it.
-    std::atomic<std::uint64_t> room{0};
-    const GivesBack giveRoom{budget_, room};
-    const auto wait = [&](std::vector<Back>& into, const Back& back) {
-        if (into.size() == into.capacity()) {
-            const std::size_t was = into.capacity();
-            const std::size_t grown = std::max<std::size_t>(was * 2, 256);
-            if (!budget_.Take(grown * sizeof(Back))) throw MemoryLimitReached();
-            try {
-                into.reserve(grown);
-            } catch (...) {
-                budget_.Give(grown * sizeof(Back));
-                throw;
-            }
-            budget_.Give(was * sizeof(Back));
-            room.fetch_add((grown - was) * sizeof(Back));
-        }
-        into.push_back(back);
-    };
-    const auto release = [&](std::vector<Back>& vector) {
-        const std::size_t was = vector.capacity();
-        std::vector<Back>().swap(vector);
-        budget_.Give(was * sizeof(Back));
-        room.fetch_sub(was * sizeof(Back));
-    };
+    // and 78 holes a position can have millions. Their room is kept from
+    // slice to slice.
+    Waiting<Back> waiting(budget_);
     // For each thread, the moves it took back, by the part of the position they lead to;
     // spread, those to positions another rank stores, by that rank.
     std::vector<std::array<std::vector<Back>, Parts>> found(threads);
@@ -132,9 +107,9 @@ auto ShortestSearch<Rows>::Extend() -> void
                             const auto [key, turn] = Key(before);
                             const Back back{key, turn == 0 ? from : Canonical<Rows>::Hole(turn, from)};
                             if (const int owner = OwnerOf(key); owner != exchange_->Rank())
-                                wait(away[thread][static_cast<std::size_t>(owner)], back);
+                                waiting.Add(away[thread][static_cast<std::size_t>(owner)], back);
                             else
-                                wait(found[thread][PartedTable<Mask, Mask>::PartOf(key)], back);
+                                waiting.Add(found[thread][PartedTable<Mask, Mask>::PartOf(key)], back);
                         },
                         startPegs_);
                 }
@@ -145,22 +120,7 @@ auto ShortestSearch<Rows>::Extend() -> void
         std::uint64_t came = 0;
         const GivesBack giveCame{budget_, came};
         if (spread_) {
-            std::vector<std::string> outgoing(ranks);
-            std::uint64_t sent = 0;
-            const GivesBack giveSent{budget_, sent};
-            for (std::size_t rank = 0; rank < ranks; ++rank) {
-                std::size_t length = 0;
-                for (std::size_t thread = 0; thread < threads; ++thread) length += away[thread][rank].size() * sizeof(Back);
-                if (!budget_.Take(length)) throw MemoryLimitReached();
-                sent += length;
-                outgoing[rank].reserve(length);
-                for (std::size_t thread = 0; thread < threads; ++thread) {
-                    const std::vector<Back>& backs = away[thread][rank];
-                    outgoing[rank].append(reinterpret_cast<const char*>(backs.data()), backs.size() * sizeof(Back));
-                    release(away[thread][rank]);
-                }
-            }
-            std::vector<std::string> incoming = exchange_->AllToAll(std::move(outgoing));
+            std::vector<std::string> incoming = SendAway(away, &waiting);
             Together([&] {
                 for (auto& part : arrived) part.clear();
                 for (std::string& bytesFrom : incoming) {
@@ -169,7 +129,7 @@ auto ShortestSearch<Rows>::Extend() -> void
                     for (std::size_t at = 0; at + sizeof(Back) <= bytesFrom.size(); at += sizeof(Back)) {
                         Back back;
                         std::memcpy(&back, bytesFrom.data() + at, sizeof back);
-                        wait(arrived[PartedTable<Mask, Mask>::PartOf(back.Before)], back);
+                        waiting.Add(arrived[PartedTable<Mask, Mask>::PartOf(back.Before)], back);
                     }
                     std::string().swap(bytesFrom);
                 }
@@ -201,8 +161,8 @@ auto ShortestSearch<Rows>::Extend() -> void
         });
     }
     for (auto& parts : found)
-        for (auto& part : parts) release(part);
-    for (auto& part : arrived) release(part);
+        for (auto& part : parts) waiting.Release(part);
+    for (auto& part : arrived) waiting.Release(part);
     storing_ = 0;
     std::uint64_t own = 0;
     for (const std::uint64_t part : made) own += part;

@@ -30,33 +30,8 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
         return hole == 0 ? Mask{0} : Mask{1} << hole;
     };
 
-    // The vectors of positions grow with their room taken from the budget
-    // (the old block and the new one while they are copied); it goes back
-    // however this ends, after the vectors, which are made after it.
-    std::atomic<std::uint64_t> room{0};
-    const GivesBack giveRoom{budget_, room};
-    const auto add = [&](std::vector<Mask>& into, Mask word) {
-        if (into.size() == into.capacity()) {
-            const std::size_t was = into.capacity();
-            const std::size_t grown = std::max<std::size_t>(was * 2, 256);
-            if (!budget_.Take(grown * sizeof(Mask))) throw MemoryLimitReached();
-            try {
-                into.reserve(grown);
-            } catch (...) {
-                budget_.Give(grown * sizeof(Mask));
-                throw;
-            }
-            budget_.Give(was * sizeof(Mask));
-            room.fetch_add((grown - was) * sizeof(Mask));
-        }
-        into.push_back(word);
-    };
-    const auto release = [&](std::vector<Mask>& vector) {
-        const std::size_t was = vector.capacity();
-        std::vector<Mask>().swap(vector);
-        budget_.Give(was * sizeof(Mask));
-        room.fetch_sub(was * sizeof(Mask));
-    };
+    // The positions on their way and waiting for their moves.
+    Waiting<Mask> waiting(budget_);
 
     // This rank's share of every position visited, by key, in parts that
     // the threads fill side by side, a part each.
@@ -85,7 +60,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                 cut = true;
                 continue;
             }
-            if (been.Insert(key, 0).second) add(level, pack(key, TurnHole(turn, task.Landed)));
+            if (been.Insert(key, 0).second) waiting.Add(level, pack(key, TurnHole(turn, task.Landed)));
         }
         sweeping_ = been.size();
     });
@@ -129,7 +104,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                                 }
                                 const auto [key, turn] = ChildKey(images, after, jumps);
                                 if (last && !sketch_.MayHold(key)) return;
-                                add(away[thread][static_cast<std::size_t>(OwnerOf(key))], pack(key, TurnHole(turn, Shape::Bit(to))));
+                                waiting.Add(away[thread][static_cast<std::size_t>(OwnerOf(key))], pack(key, TurnHole(turn, Shape::Bit(to))));
                             });
                         }
                     }
@@ -139,28 +114,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
             std::vector<std::string> incoming;
             std::uint64_t came = 0;
             const GivesBack giveCame{budget_, came};
-            if (spread_) {
-                std::vector<std::string> outgoing(ranks);
-                std::uint64_t sent = 0;
-                const GivesBack giveSent{budget_, sent};
-                Together([&] {
-                    std::size_t length = 0;
-                    for (std::size_t rank = 0; rank < ranks; ++rank)
-                        for (std::size_t thread = 0; thread < threads; ++thread) length += away[thread][rank].size() * sizeof(Mask);
-                    if (!budget_.Take(length)) throw MemoryLimitReached();
-                    sent = length;
-                });
-                for (std::size_t rank = 0; rank < ranks; ++rank) {
-                    std::size_t length = 0;
-                    for (std::size_t thread = 0; thread < threads; ++thread) length += away[thread][rank].size() * sizeof(Mask);
-                    outgoing[rank].reserve(length);
-                    for (std::size_t thread = 0; thread < threads; ++thread) {
-                        const std::vector<Mask>& words = away[thread][rank];
-                        outgoing[rank].append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Mask));
-                    }
-                }
-                incoming = exchange_->AllToAll(std::move(outgoing));
-            }
+            if (spread_) incoming = SendAway(away);
             Together([&] {
                 // What came, by the part of the record it goes to.
                 for (auto& part : arrived) part.clear();
@@ -168,7 +122,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                     for (std::size_t at = 0; at < words; ++at) {
                         Mask word;
                         std::memcpy(&word, bytes + at * sizeof(Mask), sizeof word);
-                        add(arrived[Parted::PartOf(word & Table::MaskBits)], word);
+                        waiting.Add(arrived[Parted::PartOf(word & Table::MaskBits)], word);
                     }
                 };
                 if (spread_) {
@@ -198,7 +152,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                                 const bool merged = (landedOf(word) & *entry.Data) != 0;
                                 if (depth + 1 + entry.Tag() - (merged ? 1 : 0) <= limit_) meets = true;
                             }
-                            if (!last && table.Insert(key, 0).second) add(next[part], word);
+                            if (!last && table.Insert(key, 0).second) waiting.Add(next[part], word);
                         }
                     }
                     if (meets) mets[thread] = 1;
@@ -208,17 +162,17 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
         }
         for (const char thread : mets) met = met || thread != 0;
         met = exchange_->Max(met ? 1 : 0) != 0;
-        release(level);
+        waiting.Release(level);
         Together([&] {
             for (auto& part : next) {
-                for (const Mask word : part) add(level, word);
-                release(part);
+                for (const Mask word : part) waiting.Add(level, word);
+                waiting.Release(part);
             }
         });
     }
     for (auto& ofThread : away)
-        for (auto& words : ofThread) release(words);
-    for (auto& part : arrived) release(part);
+        for (auto& words : ofThread) waiting.Release(words);
+    for (auto& part : arrived) waiting.Release(part);
     Swept swept;
     swept.Met = met;
     swept.Cut = exchange_->Max(cut ? 1 : 0) != 0;

@@ -83,6 +83,50 @@ struct GivesBack {
     ~GivesBack() { Budget.Give(static_cast<std::uint64_t>(Bytes)); }
 };
 
+// Vectors of millions of entries on their way, whose room is counted in a
+// budget as they grow: the old block and the new one while the entries are
+// copied. Their room goes back however the work ends, when this goes, so it
+// is made before the vectors. Threads may add to vectors of their own at once.
+template <typename Entry>
+class Waiting {
+public:
+    explicit Waiting(MemoryBudget& budget) : budget_(budget) {}
+    ~Waiting() { budget_.Give(room_.load()); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    void Add(std::vector<Entry>& into, const Entry& entry)
+    {
+        if (into.size() == into.capacity()) {
+            const std::size_t was = into.capacity();
+            const std::size_t grown = std::max<std::size_t>(was * 2, 256);
+            if (!budget_.Take(grown * sizeof(Entry))) throw MemoryLimitReached();
+            try {
+                into.reserve(grown);
+            } catch (...) {
+                budget_.Give(grown * sizeof(Entry));
+                throw;
+            }
+            budget_.Give(was * sizeof(Entry));
+            room_.fetch_add((grown - was) * sizeof(Entry));
+        }
+        into.push_back(entry);
+    }
+
+    // Empties `vector` and gives its room back.
+    void Release(std::vector<Entry>& vector)
+    {
+        const std::size_t was = vector.capacity();
+        std::vector<Entry>().swap(vector);
+        budget_.Give(was * sizeof(Entry));
+        room_.fetch_sub(was * sizeof(Entry));
+    }
+
+private:
+    MemoryBudget& budget_;
+    std::atomic<std::uint64_t> room_{0};
+};
+
 template <int Rows>
 class ShortestSearch {
 public:
@@ -610,8 +654,22 @@ private:
         int Tag = 0;
         Mask Data = 0;
     };
+    // A stored entry found, as it goes to the other ranks: its place among
+    // the keys looked up, its tag and its data; and each such entry in what
+    // a rank sent, as each(place, looked).
+    static void PutStored(std::string& bytes, std::uint64_t at, std::int32_t tag, Mask data);
+    template <typename Each>
+    static void EachStored(const std::string& bytes, Each&& each);
+
     // The same keys on every rank: what is stored of each, from its owner.
     std::vector<Looked> LookUp(const std::vector<Mask>& keys);
+
+    // What each thread holds for each rank (away[thread][rank]), sent to
+    // that rank in one exchange, the bytes on their way counted in the
+    // budget; what each rank sent to this one. With `emptied`, each vector
+    // is given back to it once copied.
+    template <typename Entry>
+    std::vector<std::string> SendAway(std::vector<std::vector<std::vector<Entry>>>& away, Waiting<Entry>* emptied = nullptr);
     // The same, for keys too many to hold at once: every rank names them
     // alike, in the same order, in `runs` runs on threads of their own,
     // through each(run, name), calling name(key) for each key of the run;

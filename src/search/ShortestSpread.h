@@ -76,6 +76,27 @@ auto ShortestSearch<Rows>::OwnerOf(Mask key) const -> int
 }
 
 template <int Rows>
+auto ShortestSearch<Rows>::PutStored(std::string& bytes, std::uint64_t at, std::int32_t tag, Mask data) -> void
+{
+    wire::Put(bytes, at);
+    wire::Put(bytes, tag);
+    wire::Put(bytes, data);
+}
+
+template <int Rows>
+template <typename Each>
+auto ShortestSearch<Rows>::EachStored(const std::string& bytes, Each&& each) -> void
+{
+    wire::Reader read(bytes);
+    while (!read.AtEnd()) {
+        const auto at = read.Get<std::uint64_t>();
+        const auto tag = read.Get<std::int32_t>();
+        const auto data = read.Get<Mask>();
+        each(at, Looked{true, tag, data});
+    }
+}
+
+template <int Rows>
 auto ShortestSearch<Rows>::LookUp(const std::vector<Mask>& keys) -> std::vector<Looked>
 {
     std::vector<Looked> looked(keys.size());
@@ -85,23 +106,39 @@ auto ShortestSearch<Rows>::LookUp(const std::vector<Mask>& keys) -> std::vector<
         const auto entry = back_.Find(keys[at]);
         if (entry.Key == nullptr) continue;
         looked[at] = Looked{true, entry.Tag(), *entry.Data};
-        if (spread_) {
-            wire::Put(mine, static_cast<std::uint64_t>(at));
-            wire::Put(mine, static_cast<std::int32_t>(entry.Tag()));
-            wire::Put(mine, *entry.Data);
-        }
+        if (spread_) PutStored(mine, at, static_cast<std::int32_t>(entry.Tag()), *entry.Data);
     }
     if (!spread_) return looked;
-    for (const std::string& theirs : exchange_->AllGather(mine)) {
-        wire::Reader read(theirs);
-        while (!read.AtEnd()) {
-            const auto at = read.Get<std::uint64_t>();
-            const auto tag = read.Get<std::int32_t>();
-            const auto data = read.Get<Mask>();
-            if (at < looked.size()) looked[at] = Looked{true, tag, data};
-        }
-    }
+    for (const std::string& theirs : exchange_->AllGather(mine))
+        EachStored(theirs, [&](std::uint64_t at, const Looked& stored) {
+            if (at < looked.size()) looked[at] = stored;
+        });
     return looked;
+}
+
+template <int Rows>
+template <typename Entry>
+auto ShortestSearch<Rows>::SendAway(std::vector<std::vector<std::vector<Entry>>>& away, Waiting<Entry>* emptied)
+    -> std::vector<std::string>
+{
+    const auto ranks = static_cast<std::size_t>(exchange_->Ranks());
+    std::uint64_t sent = 0;
+    const GivesBack giveSent{budget_, sent};
+    std::vector<std::string> outgoing(ranks);
+    Together([&] {
+        for (std::size_t rank = 0; rank < ranks; ++rank) {
+            std::size_t length = 0;
+            for (const auto& ofThread : away) length += ofThread[rank].size() * sizeof(Entry);
+            if (!budget_.Take(length)) throw MemoryLimitReached();
+            sent += length;
+            outgoing[rank].reserve(length);
+            for (auto& ofThread : away) {
+                outgoing[rank].append(reinterpret_cast<const char*>(ofThread[rank].data()), ofThread[rank].size() * sizeof(Entry));
+                if (emptied != nullptr) emptied->Release(ofThread[rank]);
+            }
+        }
+    });
+    return exchange_->AllToAll(std::move(outgoing));
 }
 
 template <int Rows>
@@ -131,20 +168,9 @@ auto ShortestSearch<Rows>::StoredAmong(std::size_t runs, Each&& each) -> Among
     for (std::size_t run = 0; run < runs; ++run) among.Starts[run + 1] += among.Starts[run];
     std::string mine;
     for (std::size_t run = 0; run < runs; ++run)
-        for (const Hit& hit : hits[run]) {
-            wire::Put(mine, among.Starts[run] + hit.At);
-            wire::Put(mine, hit.Tag);
-            wire::Put(mine, hit.Data);
-        }
-    for (const std::string& theirs : exchange_->AllGather(mine)) {
-        wire::Reader read(theirs);
-        while (!read.AtEnd()) {
-            const auto at = read.Get<std::uint64_t>();
-            const auto tag = read.Get<std::int32_t>();
-            const auto data = read.Get<Mask>();
-            among.Stored.emplace_back(at, Looked{true, tag, data});
-        }
-    }
+        for (const Hit& hit : hits[run]) PutStored(mine, among.Starts[run] + hit.At, hit.Tag, hit.Data);
+    for (const std::string& theirs : exchange_->AllGather(mine))
+        EachStored(theirs, [&](std::uint64_t at, const Looked& stored) { among.Stored.emplace_back(at, stored); });
     std::sort(among.Stored.begin(), among.Stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     among.Starts.pop_back();
     return among;

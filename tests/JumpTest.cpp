@@ -2,7 +2,9 @@
 #include "Chains.h"
 #include "ColumnCount.h"
 #include "JumpTable.h"
+#include "MovesLeft.h"
 #include "OrderedWalk.h"
+#include "Reach.h"
 #include "Triangle.h"
 #include "modBoard.h"
 
@@ -239,4 +241,44 @@ TEST(CanonicalTest, ImagesFollowTheChainsOnNarrowAndWideBoards)
     ImagesFollowTheChains<5>(5);
     ImagesFollowTheChains<9>(9);
     ImagesFollowTheChains<11>(11);
+}
+
+namespace {
+
+// The searches store a position as the least of its images and go on from
+// that image: the bounds they prune by must not depend on which image they
+// look at. The fewest moves the regions ask for (with the peg that landed
+// last free to go on) and whether a hole can still get a peg, for random
+// positions and every symmetry.
+template <int Rows>
+void BoundsAreTheSameForEveryImage(std::uint32_t first)
+{
+    using Mask = typename Geometry<Rows>::Wider;
+    std::mt19937 random(first);
+    for (int trial = 0; trial < 300; ++trial) {
+        Mask board = 0;
+        for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
+            if (random() % 3 != 0) board |= Geometry<Rows>::Bit(hole);
+        const int landed = 1 + static_cast<int>(random() % Geometry<Rows>::Holes);
+        const Mask landedBit = (board & Geometry<Rows>::Bit(landed)) != 0 ? Geometry<Rows>::Bit(landed) : 0;
+        const int hole = 1 + static_cast<int>(random() % Geometry<Rows>::Holes);
+        for (int turn = 1; turn < 6; ++turn) {
+            const Mask image = Canonical<Rows>::Image(turn, board);
+            const Mask imageLanded = landedBit == 0 ? 0 : Geometry<Rows>::Bit(Canonical<Rows>::Hole(turn, landed));
+            ASSERT_EQ(MovesLeft<Rows>::AtLeast(image, imageLanded), MovesLeft<Rows>::AtLeast(board, landedBit))
+                << Rows << " rows, trial " << trial << ", symmetry " << turn;
+            ASSERT_EQ(Reach<Rows>::MayReach(image, Canonical<Rows>::Hole(turn, hole)), Reach<Rows>::MayReach(board, hole))
+                << Rows << " rows, trial " << trial << ", symmetry " << turn;
+        }
+    }
+}
+
+} // namespace
+
+TEST(CanonicalTest, BoundsAreTheSameForEveryImage)
+{
+    BoundsAreTheSameForEveryImage<5>(5);
+    BoundsAreTheSameForEveryImage<8>(8);
+    BoundsAreTheSameForEveryImage<9>(9);
+    BoundsAreTheSameForEveryImage<11>(11);
 }

@@ -51,9 +51,7 @@ auto ShortestSearch<Rows>::Search() -> Worker&
         Swept swept;
         try {
             swept = Sweep();
-        } catch (const MemoryLimitReached&) {
-            swept = Swept{};
-        } catch (const std::bad_alloc&) {
+        } catch (const MemoryLimitReached&) { // agreed by every rank, a refusal of the system's too
             heap::ForgetSystemRefusal();
             swept = Swept{};
         }

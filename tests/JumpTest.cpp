@@ -211,6 +211,16 @@ TEST(ColumnCountTest, CountsTheJumpsTheLatticeAllows)
 
 namespace {
 
+// A position with about two holes in three holding a peg.
+template <int Rows>
+typename Geometry<Rows>::Wider RandomBoard(std::mt19937& random)
+{
+    typename Geometry<Rows>::Wider board = 0;
+    for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
+        if (random() % 3 != 0) board |= Geometry<Rows>::Bit(hole);
+    return board;
+}
+
 // The images of the position after a chain, flipped from the images before
 // it, are the images of that position made afresh; and their least is the
 // key the search stores.
@@ -220,9 +230,7 @@ void ImagesFollowTheChains(std::uint32_t first)
     using Mask = typename Geometry<Rows>::Wider;
     std::mt19937 random(first);
     for (int trial = 0; trial < 200; ++trial) {
-        Mask board = 0;
-        for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
-            if (random() % 3 != 0) board |= Geometry<Rows>::Bit(hole);
+        const Mask board = RandomBoard<Rows>(random);
         const auto before = Canonical<Rows>::Images(board);
         for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) {
             Chains<Rows>::Forward(board, bits::Lowest(pegs), [&](Mask after, int, auto jumps) {
@@ -256,9 +264,7 @@ void BoundsAreTheSameForEveryImage(std::uint32_t first)
     using Mask = typename Geometry<Rows>::Wider;
     std::mt19937 random(first);
     for (int trial = 0; trial < 300; ++trial) {
-        Mask board = 0;
-        for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
-            if (random() % 3 != 0) board |= Geometry<Rows>::Bit(hole);
+        const Mask board = RandomBoard<Rows>(random);
         const int landed = 1 + static_cast<int>(random() % Geometry<Rows>::Holes);
         const Mask landedBit = (board & Geometry<Rows>::Bit(landed)) != 0 ? Geometry<Rows>::Bit(landed) : 0;
         const int hole = 1 + static_cast<int>(random() % Geometry<Rows>::Holes);

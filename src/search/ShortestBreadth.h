@@ -111,30 +111,21 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                     if (pruned) cuts[thread] = 1;
                 });
             });
-            std::vector<std::string> incoming;
             std::uint64_t came = 0;
             const GivesBack giveCame{budget_, came};
-            if (spread_) incoming = SendAway(away);
+            std::vector<std::string> incoming = SendAway(away);
             Together([&] {
                 // What came, by the part of the record it goes to.
                 for (auto& part : arrived) part.clear();
-                const auto sort = [&](const char* bytes, std::size_t words) {
-                    for (std::size_t at = 0; at < words; ++at) {
+                for (std::string& bytes : incoming) {
+                    if (!budget_.Take(bytes.size())) throw MemoryLimitReached();
+                    came += bytes.size();
+                    for (std::size_t at = 0; at + sizeof(Mask) <= bytes.size(); at += sizeof(Mask)) {
                         Mask word;
-                        std::memcpy(&word, bytes + at * sizeof(Mask), sizeof word);
+                        std::memcpy(&word, bytes.data() + at, sizeof word);
                         waiting.Add(arrived[Parted::PartOf(word & Table::MaskBits)], word);
                     }
-                };
-                if (spread_) {
-                    for (std::string& bytes : incoming) {
-                        if (!budget_.Take(bytes.size())) throw MemoryLimitReached();
-                        came += bytes.size();
-                        sort(bytes.data(), bytes.size() / sizeof(Mask));
-                        std::string().swap(bytes);
-                    }
-                } else {
-                    for (const auto& ofThread : away)
-                        sort(reinterpret_cast<const char*>(ofThread.front().data()), ofThread.front().size());
+                    std::string().swap(bytes);
                 }
                 // Each child is looked up where it would be stored, and kept
                 // for the next move when it has not been reached in fewer.

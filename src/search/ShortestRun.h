@@ -70,4 +70,32 @@ auto ShortestSearch<Rows>::Run(bool listing) -> Shortest
     }
 }
 
+template <int Rows>
+void ShortestSearch<Rows>::Report() const
+{
+    const std::uint64_t held = (seen_ ? seen_->size() : 0) + sweeping_ + back_.size();
+    if (collect_) {
+        progress_.Report(ProgressReport{task_, limit_, held, budget_.Used(),
+                                        "every problem of " + std::to_string(limit_) + " moves: start " + std::to_string(kind_) +
+                                            " of " + std::to_string(kinds_) + TasksBegun()});
+        return;
+    }
+    std::string note = "at least " + std::to_string(atLeast_) + (atLeast_ == 1 ? " move" : " moves");
+    if (best_ != 0) note += ", at most " + std::to_string(best_);
+    note += ", " + std::to_string(levels_) + (levels_ == 1 ? " move" : " moves") + " back stored";
+    if (storing_ != 0) note += ", storing " + std::to_string(storing_) + " moves back";
+    if (seen_ && seen_->Full()) note += ", the record full";
+    note += TasksBegun();
+    progress_.Report(ProgressReport{task_, limit_, held, budget_.Used(), note});
+}
+
+template <int Rows>
+std::string ShortestSearch<Rows>::TasksBegun() const
+{
+    const std::size_t tasks = tasking_.load(std::memory_order_relaxed);
+    if (tasks < 2) return {};
+    const std::size_t begun = std::min(begun_.load(std::memory_order_relaxed), tasks);
+    return ", task " + Grouped(begun) + " of " + Grouped(tasks);
+}
+
 } // namespace pegmoor::shortest

@@ -198,6 +198,7 @@ pegmoor::CheckpointState AState()
     state.LastDepth = 11;
     state.ForwardGrowth = 3.25;
     state.Guided = 2;
+    state.Sweep = pegmoor::CheckpointSweep{13, 3, 6, {5812, 60433, 391207}, true};
     return state;
 }
 
@@ -209,6 +210,7 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
     EXPECT_EQ(keep.StateText("to-9", back), text);
     EXPECT_EQ(back.BackBranching, 171.1);
     EXPECT_EQ(back.Sizes, AState().Sizes);
+    EXPECT_EQ(back.Sweep.Own, AState().Sweep.Own);
 
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string damaged = text;
@@ -220,7 +222,7 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
         {"empty", ""},
         {"cut short", text.substr(0, text.size() / 2)},
         {"no line break at the end", text.substr(0, text.size() - 1)},
-        {"another program's", replaced("pegmoor-solve checkpoint 1", "pegmoor-solve checkpoint 2")},
+        {"an older program's", replaced("pegmoor-solve checkpoint 2", "pegmoor-solve checkpoint 1")},
         {"another question", replaced("hole 9", "hole 8")},
         {"another rank", replaced("rank 0", "rank 1")},
         {"another search", replaced("search to-9", "search to-8")},
@@ -235,6 +237,11 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
         {"a flag of 2", replaced("back-done 0", "back-done 2")},
         {"guided past the levels", replaced("guided 2", "guided 3")},
         {"a best game without its line", replaced("best-line [1]*22SW9*1NE16", "best-line -")},
+        {"a sweep of another limit", replaced("sweep-limit 13", "sweep-limit 14")},
+        {"a sweep at its limit", replaced("sweep-depth 6", "sweep-depth 13")},
+        {"a sweep kept before its first move", replaced("sweep-depth 6", "sweep-depth 3")},
+        {"a sweep's moves without their sizes", replaced("sweep-own 5812 60433 391207", "sweep-own 5812 60433")},
+        {"no sweep, yet moves of one", replaced("sweep-limit 13", "sweep-limit 0")},
         {"an end of another kind", replaced("ended none", "ended maybe")},
         {"a key missing", replaced("moves 0\n", "")},
         {"keys in another order", replaced("best 15\nbest-start 9", "best-start 9\nbest 15")},

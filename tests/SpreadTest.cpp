@@ -205,9 +205,11 @@ TEST(Spread, TheSearchForwardsPicksTheGameOneProcessFinds)
 
 // A job stopped after 1, 2, 4... reports, each time going on from what its
 // ranks kept, until it ends: the answer one process gives straight through.
-// The ranks agree on the last step all of them kept.
+// The ranks agree on the last step all of them kept; some of the stops fall
+// within a limit's search forwards, which goes on from its last move kept.
 TEST(Spread, AJobStoppedAndResumedAnswersAsOneProcess)
 {
+    std::atomic<int> midway{0};
     for (const auto& [hole, finish] : std::vector<std::pair<int, int>>{{1, 1}, {9, 9}}) {
         SCOPED_TRACE(std::to_string(hole) + " to " + std::to_string(finish));
         const pegmoor::Shortest alone = Between<6>(hole, finish, pegmoor::Alone());
@@ -220,7 +222,10 @@ TEST(Spread, AJobStoppedAndResumedAnswersAsOneProcess)
             ThreadRanks job(3);
             answers = job.Run([&](pegmoor::Exchange& exchange) {
                 pegmoor::Checkpoint keep(name, "test", exchange.Rank(), exchange.Ranks());
-                keep.OnResume([&](std::string_view, const pegmoor::CheckpointState&) { ++resumed; });
+                keep.OnResume([&](std::string_view, const pegmoor::CheckpointState& state) {
+                    ++resumed;
+                    if (state.Sweep.Limit != 0) ++midway;
+                });
                 EXPECT_EQ(keep.Refusal(), "");
                 return Between<6>(hole, finish, exchange, Plenty, stop, &keep);
             });
@@ -232,6 +237,7 @@ TEST(Spread, AJobStoppedAndResumedAnswersAsOneProcess)
         EXPECT_GT(resumed.load(), 0);
         std::filesystem::remove_all(name);
     }
+    EXPECT_GT(midway.load(), 0);
 }
 
 } // namespace

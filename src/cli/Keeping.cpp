@@ -16,6 +16,9 @@ std::string StepsKept(const CheckpointState& state)
     std::string said = Counted(static_cast<std::uint64_t>(state.Levels), "move", "moves") + " back stored";
     if (state.AtLeast > 0) said += ", at least " + Counted(static_cast<std::uint64_t>(state.AtLeast), "move", "moves") + " proved";
     if (state.Best != 0) said += ", a game of " + Counted(static_cast<std::uint64_t>(state.Best), "move", "moves") + " found";
+    if (state.Sweep.Limit != 0)
+        said += ", the search of " + Counted(static_cast<std::uint64_t>(state.Sweep.Limit), "move", "moves") + " kept " +
+                Counted(static_cast<std::uint64_t>(state.Sweep.Depth), "move", "moves") + " deep";
     return said;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view StateKind = "pegmoor-solve checkpoint 1";
+constexpr std::string_view StateKind = "pegmoor-solve checkpoint 2";
 constexpr std::string_view LevelKind = "pegmoor-solve level 1";
 constexpr std::string_view QuestionKind = "pegmoor-solve question 1";
 
@@ -313,6 +313,11 @@ std::string Checkpoint::StateText(std::string_view search, const CheckpointState
     put("last-depth", std::to_string(state.LastDepth));
     put("forward-growth", Exact(state.ForwardGrowth));
     put("guided", std::to_string(state.Guided));
+    put("sweep-limit", std::to_string(state.Sweep.Limit));
+    put("sweep-from", std::to_string(state.Sweep.From));
+    put("sweep-depth", std::to_string(state.Sweep.Depth));
+    put("sweep-own", Joined(state.Sweep.Own));
+    put("sweep-cut", state.Sweep.Cut ? "1" : "0");
     put("ended", state.Ended == CheckpointState::End::Found        ? "found"
                  : state.Ended == CheckpointState::End::Impossible ? "impossible"
                                                                    : "none");
@@ -348,6 +353,14 @@ CheckpointState Checkpoint::ParseState(std::string_view search, std::string_view
     state.LastDepth = lines.Integer<int>("last-depth", 0, Most);
     state.ForwardGrowth = lines.Real("forward-growth");
     state.Guided = lines.Integer<int>("guided", -1, state.Levels);
+    CheckpointSweep& sweep = state.Sweep;
+    sweep.Limit = lines.Integer<int>("sweep-limit", 0, Most);
+    sweep.From = lines.Integer<int>("sweep-from", 0, Most);
+    sweep.Depth = lines.Integer<int>("sweep-depth", 0, Most);
+    if (sweep.Limit == 0 ? sweep.From != 0 || sweep.Depth != 0 : sweep.Limit != state.AtLeast || sweep.From >= sweep.Depth || sweep.Depth >= sweep.Limit)
+        lines.Damaged("a search forwards kept is not within the limit under way");
+    sweep.Own = lines.Numbers("sweep-own", static_cast<std::size_t>(sweep.Depth - sweep.From));
+    sweep.Cut = lines.Flag("sweep-cut");
     const std::string_view ended = lines.Value("ended");
     if (ended == "found") state.Ended = CheckpointState::End::Found;
     else if (ended == "impossible") state.Ended = CheckpointState::End::Impossible;

@@ -22,6 +22,19 @@
 
 namespace pegmoor {
 
+// Spread over a job's ranks, the search forwards within a limit of moves,
+// a move at a time, as far as it had gone: the move its first positions
+// are at, the last move it finished, this rank's new positions of each
+// move after the first (kept as levels of their own), and whether the
+// limit or the regions left some position out. A limit of 0: none under way.
+struct CheckpointSweep {
+    int Limit = 0;
+    int From = 0;
+    int Depth = 0;
+    std::vector<std::uint64_t> Own;
+    bool Cut = false;
+};
+
 // Where a search stood after a finished step.
 struct CheckpointState {
     std::uint64_t Step = 0;
@@ -41,6 +54,7 @@ struct CheckpointState {
     int LastDepth = 0;
     double ForwardGrowth = 8;
     int Guided = -1; // the levels the guide last had
+    CheckpointSweep Sweep; // within the limit AtLeast
     enum class End { None, Found, Impossible };
     End Ended = End::None;
     int Moves = 0;   // found: the fewest moves

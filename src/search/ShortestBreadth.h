@@ -65,11 +65,45 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
         sweeping_ = been.size();
     });
 
+    // With a checkpoint, each move finished is kept: this rank's new
+    // positions, as they wait for their moves, then the state. A job that
+    // ended goes on from the last move every rank kept.
+    constexpr int Width = static_cast<int>(sizeof(Mask) / sizeof(std::uint64_t));
+    int from = split_;
+    if (ahead_.Limit == limit_ && ahead_.From == split_ && keep_.OnDisk()) {
+        Together([&] {
+            waiting.Release(level);
+            for (int depth = split_ + 1; depth <= ahead_.Depth; ++depth) {
+                stop::Check();
+                const bool newest = depth == ahead_.Depth;
+                keep_.ReadLevel(AheadName(), depth, ahead_.Own[static_cast<std::size_t>(depth - split_ - 1)], Width,
+                                [&](const std::uint64_t* entry) {
+                                    Mask word;
+                                    std::memcpy(&word, entry, sizeof word);
+                                    const Mask key = word & Table::MaskBits;
+                                    const auto hole = static_cast<int>(word >> Top);
+                                    const bool fits = key != 0 && (key & ~Shape::Full) == 0 && bits::Count(key) <= startPegs_ &&
+                                                      hole <= Shape::Holes && (hole == 0 || (key & Shape::Bit(hole)) != 0) &&
+                                                      Owns(key) && (!symmetric_ || Key(key).first == key);
+                                    if (!fits || !been.Insert(key, 0).second)
+                                        throw CheckpointError("move " + std::to_string(depth) + " of the search forwards kept in " +
+                                                              keep_.Folder().string() + " holds positions this search cannot have reached");
+                                    if (newest) waiting.Add(level, word);
+                                });
+            }
+            sweeping_ = been.size();
+        });
+        from = ahead_.Depth;
+        cut = cut || ahead_.Cut;
+    } else {
+        ahead_ = CheckpointSweep{};
+    }
+
     // A slice of a level at a time, so that the children on their way stay few.
     const std::size_t Slice = (std::size_t{1} << 18) / std::min<std::size_t>(ranks, 16);
     std::vector<char> cuts(threads, 0);
     std::vector<char> mets(threads, 0);
-    for (int depth = split_; depth < depth_ && !met; ++depth) {
+    for (int depth = from; depth < depth_ && !met; ++depth) {
         // The children of the last positions only meet the levels back.
         const bool last = depth + 1 >= depth_;
         const std::uint64_t slices = exchange_->Max((level.size() + Slice - 1) / Slice);
@@ -152,6 +186,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
             });
         }
         for (const char thread : mets) met = met || thread != 0;
+        for (const char thread : cuts) cut = cut || thread != 0;
         met = exchange_->Max(met ? 1 : 0) != 0;
         waiting.Release(level);
         Together([&] {
@@ -160,6 +195,23 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                 waiting.Release(part);
             }
         });
+        if (!met && depth + 1 < depth_ && keep_.OnDisk()) {
+            Together([&] {
+                Checkpoint::LevelOut out(keep_, AheadName(), depth + 1, level.size(), Width);
+                for (const Mask word : level) {
+                    std::array<std::uint64_t, Width> entry{};
+                    std::memcpy(entry.data(), &word, sizeof word);
+                    out.Put(entry.data());
+                }
+                out.Finish();
+            });
+            ahead_.Limit = limit_;
+            ahead_.From = split_;
+            ahead_.Depth = depth + 1;
+            ahead_.Own.push_back(level.size());
+            ahead_.Cut = cut;
+            Keep();
+        }
     }
     for (auto& ofThread : away)
         for (auto& words : ofThread) waiting.Release(words);

@@ -55,6 +55,10 @@ auto ShortestSearch<Rows>::Search() -> Worker&
             heap::ForgetSystemRefusal();
             swept = Swept{};
         }
+        // What the sweep kept goes once the next step, which no longer
+        // names it, is kept by every rank.
+        ahead_ = CheckpointSweep{};
+        dropAhead_ = true;
         if (!swept.Met && swept.Cut) {
             Counted(swept.Visited);
             cut_ = true;

@@ -28,6 +28,7 @@ auto ShortestSearch<Rows>::State() const -> CheckpointState
     state.LastDepth = lastDepth_;
     state.ForwardGrowth = forwardGrowth_;
     state.Guided = guided_;
+    state.Sweep = ahead_;
     return state;
 }
 
@@ -37,6 +38,11 @@ auto ShortestSearch<Rows>::Keep() -> void
     ++step_;
     const CheckpointState state = State();
     Together([&] { keep_.Save(name_, state); });
+    // Every rank has kept this step, which no longer names them.
+    if (dropAhead_ && ahead_.Limit == 0) {
+        keep_.DropLevels(AheadName());
+        dropAhead_ = false;
+    }
 }
 
 template <int Rows>
@@ -83,6 +89,7 @@ auto ShortestSearch<Rows>::Ended(Shortest answer) -> Shortest
         Together([&] { keep_.Save(name_, state); });
         // Its levels are read again only by a listing that follows.
         if (!listing_) keep_.DropLevels(name_);
+        keep_.DropLevels(AheadName());
     } catch (const CheckpointError&) {
     }
     return answer;
@@ -173,6 +180,7 @@ auto ShortestSearch<Rows>::Resume(bool listing) -> std::optional<Shortest>
     lastDepth_ = state.LastDepth;
     forwardGrowth_ = state.ForwardGrowth;
     guided_ = state.Guided;
+    ahead_ = state.Sweep;
     step_ = state.Step;
     Sketch();
     if (ended) return answer;

@@ -657,6 +657,12 @@ private:
     int kinds_ = 0; // and how many there are
 
     const std::string name_; // of the search, in a checkpoint: its finish, or every
+    // Spread: the sweep within the limit under way, as far as it is kept,
+    // its levels kept as a search of this name; and whether the levels of
+    // a sweep ended go once the next step is kept.
+    CheckpointSweep ahead_;
+    std::string AheadName() const { return name_ + "-ahead"; }
+    bool dropAhead_ = false;
     std::uint64_t step_ = 0; // the steps kept
     int guided_ = -1;        // the levels the guide last had
     bool listing_ = false;   // Collect follows Run

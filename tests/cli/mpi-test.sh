@@ -110,40 +110,50 @@ got=$?
 printf '  2 ranks, interrupted: status %s: %s\n' "$got" "$(head -c 120 "$work/err")"
 if [[ $got == 0 ]]; then echo "FAIL: an interrupted job ended with status 0"; fail=1; fi
 if ! grep -q "it had proved at least" "$work/err"; then echo "FAIL: an interrupted job did not say what it proved"; fail=1; fi
-# A rank killed once the first level back is kept: the job ends within 30 s,
-# rank 0 saying what was proved and where; the same command goes on from the
-# checkpoint to what one process prints; another problem's is refused.
+# A rank killed once a file of the checkpoint is there: the job ends within
+# 30 s, rank 0 saying what was proved and where; the same command goes on
+# from the checkpoint to what one process prints, and says what it goes on
+# from (`said`).
 kept=$work/kept
 ask=(--rows 8 --fewest 9 --finish 9 --checkpoint "$kept")
 "$SOLVE" --rows 8 --fewest 9 --finish 9 </dev/null >"$work/one.out" 2>/dev/null
-timeout 300 mpirun -q --oversubscribe -n 2 "$SPREAD" "${ask[@]}" </dev/null >"$work/out" 2>"$work/err" &
-job=$!
-for _ in $(seq 600); do
-  [[ -e $kept/to-9.rank-1.level-1 && -e $kept/to-9.rank-0.level-1 ]] && break
-  sleep 0.05
-done
-victim=
-for pid in $(ranks_of_job); do
-  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx OMPI_COMM_WORLD_RANK=1 && victim=$pid
-done
-if [[ -z $victim ]]; then
-  echo "FAIL: no rank 1 to kill (the job ended before its first level was kept?)"; fail=1
-else
+killed_and_resumed() { # what, a command true once rank 1 is to be killed, what the resumed job says
+  local what=$1 ready=$2 said=$3
+  rm -rf "$kept"
+  timeout 300 mpirun -q --oversubscribe -n 2 "$SPREAD" "${ask[@]}" </dev/null >"$work/out" 2>"$work/err" &
+  job=$!
+  for _ in $(seq 600); do
+    $ready && break
+    sleep 0.05
+  done
+  victim=
+  for pid in $(ranks_of_job); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx OMPI_COMM_WORLD_RANK=1 && victim=$pid
+  done
+  if [[ -z $victim ]]; then
+    echo "FAIL: $what: no rank 1 to kill (the job ended before it was ready?)"; fail=1; wait "$job"; return
+  fi
   killed=$(date +%s)
   kill -KILL "$victim"
   wait "$job"
   took=$(( $(date +%s) - killed ))
-  printf '  2 ranks, rank 1 killed: ended in %s s: %s\n' "$took" "$(head -c 120 "$work/err")"
-  (( took <= 30 )) || { echo "FAIL: the job took $took s to end after a rank was killed"; fail=1; }
-  grep -q "it had proved at least" "$work/err" || { echo "FAIL: the job did not say what it proved"; cat "$work/err"; fail=1; }
-  grep -q "the checkpoint in $kept keeps what it had done" "$work/err" || { echo "FAIL: the job did not say where it is kept"; fail=1; }
+  printf '  2 ranks, rank 1 killed %s: ended in %s s: %s\n' "$what" "$took" "$(head -c 120 "$work/err")"
+  (( took <= 30 )) || { echo "FAIL: $what: the job took $took s to end after a rank was killed"; fail=1; }
+  grep -q "it had proved at least" "$work/err" || { echo "FAIL: $what: the job did not say what it proved"; cat "$work/err"; fail=1; }
+  grep -q "the checkpoint in $kept keeps what it had done" "$work/err" || { echo "FAIL: $what: the job did not say where it is kept"; fail=1; }
   timeout 300 mpirun -q --oversubscribe -n 2 "$SPREAD" "${ask[@]}" </dev/null >"$work/out" 2>"$work/err"
   got=$?
-  printf '  2 ranks, resumed: status %s: %s\n' "$got" "$(head -c 120 "$work/err")"
-  [[ $got == 0 ]] || { echo "FAIL: the resumed job ended with status $got"; fail=1; }
-  cmp -s "$work/one.out" "$work/out" || { echo "FAIL: the resumed job printed otherwise"; diff "$work/one.out" "$work/out" | head -5; fail=1; }
-  grep -q "goes on from the checkpoint in $kept\|was done before" "$work/err" || { echo "FAIL: the resumed job did not say so"; fail=1; }
-fi
+  printf '  2 ranks, resumed: status %s: %s\n' "$got" "$(head -c 160 "$work/err")"
+  [[ $got == 0 ]] || { echo "FAIL: $what: the resumed job ended with status $got"; fail=1; }
+  cmp -s "$work/one.out" "$work/out" || { echo "FAIL: $what: the resumed job printed otherwise"; diff "$work/one.out" "$work/out" | head -5; fail=1; }
+  grep -q "$said" "$work/err" || { echo "FAIL: $what: the resumed job did not say '$said'"; cat "$work/err"; fail=1; }
+}
+first_level_kept() { [[ -e $kept/to-9.rank-1.level-1 ]]; }
+killed_and_resumed "once the first level back is kept" first_level_kept "goes on from the checkpoint in $kept\\|was done before"
+# Within a limit, the search forwards keeps each move: the job goes on from
+# its last. The search of 13 moves, the fewest, is kept until the job ends.
+within_the_last_limit() { grep -qs '^sweep-limit 13$' "$kept"/to-9.rank-1.state-*; }
+killed_and_resumed "within a limit's search forwards" within_the_last_limit "the search of 13 moves kept [0-9]* moves deep"
 timeout 300 mpirun -q --oversubscribe -n 2 "$SPREAD" --rows 8 --fewest 13 --finish 13 --checkpoint "$kept" </dev/null >"$work/out" 2>"$work/err"
 got=$?
 printf '  2 ranks, another problem: status %s\n' "$got"

@@ -64,7 +64,14 @@ auto ShortestSearch<Rows>::Search() -> Worker&
             cut_ = true;
             return first;
         }
+        // Where a game is met, every rank takes the levels back whole when
+        // they fit, and the ranks divide the tasks.
+        if (swept.Met) divided_ = WholeLevels();
     }
+    struct Undivided {
+        bool& Divided;
+        ~Undivided() { Divided = false; }
+    } undivided{divided_};
     Together([&] { seen_ = std::make_unique<Seen>(budget_, expected); });
 
     std::size_t found = RunTasks(workers_.size());
@@ -124,6 +131,7 @@ auto ShortestSearch<Rows>::RunTasks(std::size_t threads) -> std::size_t
     auto work = [&](Worker& worker) {
         try {
             for (std::size_t at; !stop_.load(std::memory_order_relaxed) && (at = begun_.fetch_add(1)) < tasks_.size();) {
+                if (divided_ && at % static_cast<std::size_t>(exchange_->Ranks()) != static_cast<std::size_t>(exchange_->Rank())) continue;
                 worker.Path = tasks_[at].Path;
                 worker.Start = tasks_[at].Start;
                 worker.Task = at;

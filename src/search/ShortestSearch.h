@@ -578,6 +578,14 @@ private:
     // The first thread listens to the other ranks; the rest only stop.
     bool Outrun(const Worker& worker);
 
+    // Where the sweep met a game: every rank's share of the levels into
+    // every rank's table, when they fit with room to spare; the ranks then
+    // divide the tasks (the kth to rank k mod the ranks), since each meets
+    // the whole levels. A game is found by the rank of its task, and the
+    // first task with one holds the game a process on its own finds.
+    bool WholeLevels();
+    bool divided_ = false;
+
     // In a worker's order of choices: a child taken deeper, after every
     // child of the same position that met the levels.
     static constexpr std::uint32_t Deeper = std::uint32_t{1} << 31;

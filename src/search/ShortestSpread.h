@@ -206,6 +206,19 @@ auto ShortestSearch<Rows>::Together(Work&& work) -> void
 }
 
 template <int Rows>
+auto ShortestSearch<Rows>::WholeLevels() -> bool
+{
+    std::uint64_t all = 0;
+    for (const std::uint64_t size : levelSizes_) all += size;
+    // As a level is counted when it is stored: a slot and its share of the empty ones.
+    const double bytes = static_cast<double>(all - std::min(all, back_.size())) * 2 * (sizeof(Mask) * 2);
+    if (!exchange_->All(bytes <= static_cast<double>(budget_.Limit() - budget_.Used()) / 4)) return false;
+    // The sketch holds the whole levels already. Where the room runs out
+    // after all, a rank meets what it has: its share and some of the others'.
+    return ShareLevels(*exchange_);
+}
+
+template <int Rows>
 auto ShortestSearch<Rows>::FirstOfAll(Worker& worker, bool found) -> bool
 {
     if (!spread_) return found;

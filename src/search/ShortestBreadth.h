@@ -116,6 +116,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                 OnThreads(threads, [&](std::size_t thread) {
                     for (auto& rank : away[thread]) rank.clear();
                     bool pruned = false; // written once at the end: the threads' flags share a line
+                    std::vector<Mask> near; // the last children of a position, their sketch fetched
                     const std::size_t first = begin + count * thread / threads;
                     const std::size_t end = begin + count * (thread + 1) / threads;
                     for (std::size_t at = first; at < end; ++at) {
@@ -126,21 +127,33 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                         if (last) pruned = true;
                         const int pegs = bits::Count(board);
                         const std::array<Mask, 6> images = ImagesOf(board);
+                        near.clear();
                         // A peg just landed goes on within the same move, as a longer chain.
                         for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
                             Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
-                                if (last) {
-                                    // Sent only when the sketch of the whole levels may hold it.
-                                    if (pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
-                                } else if (depth + 1 + MovesNeeded(after, Shape::Bit(to)) > limit_) {
+                                // The last children only meet the levels: one with more
+                                // pegs than any stored position, or whose full regions
+                                // need more moves than are left (the peg that landed
+                                // going on for nothing), meets none.
+                                if (depth + 1 + MovesNeeded(after, Shape::Bit(to)) > limit_) {
                                     pruned = true;
                                     return;
                                 }
+                                if (last && pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
                                 const auto [key, turn] = ChildKey(images, after, jumps);
-                                if (last && !sketch_.MayHold(key)) return;
-                                waiting.Add(away[thread][static_cast<std::size_t>(OwnerOf(key))], pack(key, TurnHole(turn, Shape::Bit(to))));
+                                const Mask word = pack(key, TurnHole(turn, Shape::Bit(to)));
+                                if (!last) {
+                                    waiting.Add(away[thread][static_cast<std::size_t>(OwnerOf(key))], word);
+                                    return;
+                                }
+                                sketch_.Prefetch(key);
+                                near.push_back(word);
                             });
                         }
+                        // Sent only when the sketch of the whole levels may hold them.
+                        for (const Mask word : near)
+                            if (const Mask key = word & Table::MaskBits; sketch_.MayHold(key))
+                                waiting.Add(away[thread][static_cast<std::size_t>(OwnerOf(key))], word);
                     }
                     if (pruned) cuts[thread] = 1;
                 });

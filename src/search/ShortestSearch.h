@@ -516,9 +516,10 @@ private:
     // whole on every rank, alike, each rank looking up its own share of the
     // levels. Within a limit, the sweep (ShortestBreadth.h) searches with
     // each rank holding its share of the positions; where it meets the
-    // levels, the depth-first search runs whole on every rank, each meeting
-    // its own share, and the ranks agree on the first game. The ranks agree
-    // at the end of each step.
+    // levels, the depth-first search runs with the tasks divided among the
+    // ranks when every rank can hold the levels whole (see WholeLevels),
+    // else whole on every rank, each meeting its own share, and the ranks
+    // agree on the first game. The ranks agree at the end of each step.
 
     // The rank that stores the position `key` stands for.
     int OwnerOf(Mask key) const;

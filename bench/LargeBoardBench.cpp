@@ -8,6 +8,7 @@
 #include "Shortest.h"
 #include "Solve.h"
 #include "Stop.h"
+#include "ThreadRanks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,34 @@ void BM_Shortest8From9To9InLittleMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Shortest8From9To9InLittleMemory)->Arg(8)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The search spread over so many ranks, played by threads of this process
+// (each with a budget of its own and threads for every core): what the
+// exchanges and the division cost against one process. 36 holes from hole
+// 14 to hole 14, 15 moves: the limit of 14 has no game, the one of 15 has;
+// and Bell's 45-hole problem, whose limits have none.
+template <int Rows>
+void ShortestSpread(benchmark::State& state, int hole, int finish)
+{
+    for (auto _ : state) {
+        thread_ranks::ThreadRanks job(static_cast<int>(state.range(0)));
+        const std::vector<Shortest> results = job.Run([&](Exchange& exchange) {
+            MemoryBudget budget(std::uint64_t{4} << 30);
+            return ShortestGame<Rows>(StartOf<Rows>(hole), finish, budget, Silent(), {}, exchange);
+        });
+        state.counters["moves"] = results.front().Moves;
+    }
+}
+void BM_ShortestSpread8From14To14(benchmark::State& state)
+{
+    ShortestSpread<8>(state, 14, 14);
+}
+BENCHMARK(BM_ShortestSpread8From14To14)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_ShortestSpread9From43To9(benchmark::State& state)
+{
+    ShortestSpread<9>(state, 43, 9);
+}
+BENCHMARK(BM_ShortestSpread9From43To9)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The fewest moves over every problem of 36 holes, 13, in one search from
 // every start towards every finish.

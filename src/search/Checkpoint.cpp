@@ -357,8 +357,10 @@ CheckpointState Checkpoint::ParseState(std::string_view search, std::string_view
     sweep.Limit = lines.Integer<int>("sweep-limit", 0, Most);
     sweep.From = lines.Integer<int>("sweep-from", 0, Most);
     sweep.Depth = lines.Integer<int>("sweep-depth", 0, Most);
-    if (sweep.Limit == 0 ? sweep.From != 0 || sweep.Depth != 0 : sweep.Limit != state.AtLeast || sweep.From >= sweep.Depth || sweep.Depth >= sweep.Limit)
-        lines.Damaged("a search forwards kept is not within the limit under way");
+    // Kept only after a move it finished, within the limit being searched.
+    const bool none = sweep.Limit == 0 && sweep.From == 0 && sweep.Depth == 0;
+    const bool within = sweep.Limit == state.AtLeast && sweep.From < sweep.Depth && sweep.Depth < sweep.Limit;
+    if (!none && !within) lines.Damaged("a search forwards kept is not within the limit under way");
     sweep.Own = lines.Numbers("sweep-own", static_cast<std::size_t>(sweep.Depth - sweep.From));
     sweep.Cut = lines.Flag("sweep-cut");
     const std::string_view ended = lines.Value("ended");

@@ -48,6 +48,19 @@ auto ShortestSearch<Rows>::Search() -> Worker&
     // Where one is, or the sweep has no room, the search below finds the
     // game a process on its own would.
     if (spread_ && split_ > 0) {
+        // The sweep meets a game only at its last move, once it has been
+        // through the whole limit; the depth-first search often finds it
+        // after a small part of that. It goes first, each rank within a
+        // share of what the sweep is thought to visit; where a rank runs
+        // out, what they did goes, and the sweep takes over. A sweep taken
+        // up from a checkpoint goes on.
+        if (ahead_.Limit != limit_ && lastNodes_ > 0) {
+            const double visits = static_cast<double>(lastNodes_) * forwardGrowth_;
+            probe_ = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(visits / (4.0 * exchange_->Ranks())));
+            const bool done = DepthFirst(std::min(expected, std::max<std::uint64_t>(2 * probe_, 1 << 16)));
+            probe_ = 0;
+            if (done) return first;
+        }
         Swept swept;
         try {
             swept = Sweep();
@@ -72,6 +85,16 @@ auto ShortestSearch<Rows>::Search() -> Worker&
         bool& Divided;
         ~Undivided() { Divided = false; }
     } undivided{divided_};
+    DepthFirst(expected);
+    return first;
+}
+
+template <int Rows>
+auto ShortestSearch<Rows>::DepthFirst(std::uint64_t expected) -> bool
+{
+    Worker& first = workers_.front();
+    abandoned_.store(false);
+    probed_.store(0);
     Together([&] { seen_ = std::make_unique<Seen>(budget_, expected); });
 
     std::size_t found = RunTasks(workers_.size());
@@ -81,6 +104,15 @@ auto ShortestSearch<Rows>::Search() -> Worker&
     bool again = found < tasks_.size() && workers_.size() > 1;
     if (spread_) {
         exchange_->Quiet();
+        // Within a budget, a rank that ran out of it, or of memory, drops
+        // what every rank did: the sweep takes over.
+        if (probe_ != 0 && exchange_->Max(abandoned_.load() || outOfMemory_.load() ? 1 : 0) != 0) {
+            seen_.reset();
+            for (Worker& worker : workers_) worker = Worker{};
+            heap::ForgetSystemRefusal();
+            return false;
+        }
+        probe_ = 0; // what follows goes to its end
         again = (found < tasks_.size() || outrun_) && !outOfMemory_;
         Together([&] {
             if (outOfMemory_) throw MemoryLimitReached();
@@ -110,11 +142,11 @@ auto ShortestSearch<Rows>::Search() -> Worker&
         if (outOfMemory_) throw MemoryLimitReached();
         stop::Check();
     });
-    if (FirstOfAll(first, found < tasks_.size())) return first;
+    if (FirstOfAll(first, found < tasks_.size())) return true;
     Counted(visited);
     for (Worker& worker : workers_) cut_ = cut_ || worker.Cut;
     cut_ = exchange_->Max(cut_ ? 1 : 0) != 0;
-    return first;
+    return true;
 }
 
 template <int Rows>
@@ -288,6 +320,12 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask la
     if (!MayFinish(board)) return Settle(slot, key, depth);
     if ((++worker.Nodes & 0xFFFF) == 0) {
         if (stop::Asked() || (spread_ && Outrun(worker))) {
+            stop_.store(true);
+            return Outcome::Open;
+        }
+        // Within a budget: the threads' positions counted a batch at a time.
+        if (probe_ != 0 && probed_.fetch_add(0x10000, std::memory_order_relaxed) + 0x10000 > probe_) {
+            abandoned_.store(true);
             stop_.store(true);
             return Outcome::Open;
         }

@@ -351,6 +351,15 @@ private:
     };
     Swept Sweep();
 
+    // The depth-first search of the tasks laid out, on the threads, its
+    // record made for `expected` positions; its game, if any, in the first
+    // worker. With a budget (probe_, spread only): false, having dropped
+    // what it did, when a rank ran out of it.
+    bool DepthFirst(std::uint64_t expected);
+    std::uint64_t probe_ = 0;                // spread: the positions each rank may visit, 0: any
+    std::atomic<std::uint64_t> probed_{0};  // and how many its threads have
+    std::atomic<bool> abandoned_{false};    // and whether they ran out
+
     // After a search that found no game: how many positions it visited,
     // for the next choice of a level back.
     void Counted(std::uint64_t visited)
@@ -514,7 +523,8 @@ private:
     // Spread over the ranks of a job (ShortestSpread.h). Each rank stores
     // the positions of the levels back that a hash gives it. The guide runs
     // whole on every rank, alike, each rank looking up its own share of the
-    // levels. Within a limit, the sweep (ShortestBreadth.h) searches with
+    // levels. Within a limit, the depth-first search goes first, within a
+    // budget (see DepthFirst), then the sweep (ShortestBreadth.h) searches with
     // each rank holding its share of the positions; where it meets the
     // levels, the depth-first search runs with the tasks divided among the
     // ranks when every rank can hold the levels whole (see WholeLevels),

@@ -82,9 +82,7 @@ auto ShortestSearch<Rows>::Sweep() -> Swept
                                     std::memcpy(&word, entry, sizeof word);
                                     const Mask key = word & Table::MaskBits;
                                     const auto hole = static_cast<int>(word >> Top);
-                                    const bool fits = key != 0 && (key & ~Shape::Full) == 0 && bits::Count(key) <= startPegs_ &&
-                                                      hole <= Shape::Holes && (hole == 0 || (key & Shape::Bit(hole)) != 0) &&
-                                                      Owns(key) && (!symmetric_ || Key(key).first == key);
+                                    const bool fits = MayHaveKept(key) && hole <= Shape::Holes && (hole == 0 || (key & Shape::Bit(hole)) != 0);
                                     if (!fits || !been.Insert(key, 0).second)
                                         throw CheckpointError("move " + std::to_string(depth) + " of the search forwards kept in " +
                                                               keep_.Folder().string() + " holds positions this search cannot have reached");

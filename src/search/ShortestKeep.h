@@ -96,6 +96,13 @@ auto ShortestSearch<Rows>::Ended(Shortest answer) -> Shortest
 }
 
 template <int Rows>
+auto ShortestSearch<Rows>::MayHaveKept(Mask board) const -> bool
+{
+    return board != 0 && (board & ~Shape::Full) == 0 && bits::Count(board) <= startPegs_ && Owns(board) &&
+           (!symmetric_ || Key(board).first == board);
+}
+
+template <int Rows>
 auto ShortestSearch<Rows>::Restore(int level, const std::vector<std::uint64_t>& words) -> bool
 {
     constexpr std::size_t Width = 2 * sizeof(Mask) / sizeof(std::uint64_t);
@@ -104,9 +111,7 @@ auto ShortestSearch<Rows>::Restore(int level, const std::vector<std::uint64_t>& 
         Mask data;
         std::memcpy(&board, words.data() + at, sizeof board);
         std::memcpy(&data, words.data() + at + Width / 2, sizeof data);
-        if (board == 0 || (board & ~Shape::Full) != 0 || bits::Count(board) > startPegs_ || data == 0 || (data & ~board) != 0)
-            return false;
-        if ((symmetric_ && Key(board).first != board) || !Owns(board)) return false;
+        if (!MayHaveKept(board) || data == 0 || (data & ~board) != 0) return false;
         auto [entry, fresh] = back_.Insert(board, static_cast<std::uint8_t>(level));
         if (!fresh) return false;
         *entry.Data = data;

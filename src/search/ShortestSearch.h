@@ -517,6 +517,10 @@ private:
     // The positions of a kept level into the table; false when the file
     // holds one that cannot be this rank's share of that level.
     bool Restore(int level, const std::vector<std::uint64_t>& words);
+    // Whether a position read back from a checkpoint can be one this rank
+    // kept: on the board, with no more pegs than a start, owned by this
+    // rank, and its own key where a position and its images are one.
+    bool MayHaveKept(Mask board) const;
     // The sketch made again from every stored position.
     void Sketch();
 

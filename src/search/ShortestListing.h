@@ -150,16 +150,24 @@ auto ShortestSearch<Rows>::Collect(int moves, int rank, int ranks, std::vector<s
         open_.store(allowed);
         for (auto& task : firstTask_) task.store(NoTask);
         Report();
-        CollectFrom(workers_.size(), NoTask);
+        CollectFrom(workers_.size(), NoTask, false);
         const Mask reached = reached_.load();
-        if (reached == 0) continue;
+        if (reached == 0) {
+            seen_.reset();
+            continue;
+        }
         std::size_t last = 0;
         for (Mask finishes = reached; finishes != 0; finishes &= finishes - 1)
             last = std::max(last, firstTask_[static_cast<std::size_t>(bits::Lowest(finishes))].load());
         target_ = reached;
         open_.store(target_);
         games_.clear();
-        if (!CollectFrom(1, last)) throw std::logic_error("a finish met in a search was not met again in the same tasks");
+        // Again in order on one thread, to find each finish's first game:
+        // the positions the threads settled are not searched again, since no
+        // finish is met from them, and the rest is what leads to a finish.
+        seen_->ForgetOpen();
+        if (!CollectFrom(1, last, true)) throw std::logic_error("a finish met in a search was not met again in the same tasks");
+        seen_.reset();
         problems.insert(problems.end(), games_.begin(), games_.end());
         if (kinds != nullptr) kinds->resize(problems.size(), static_cast<std::uint32_t>(kind_ - 1));
     }
@@ -179,16 +187,19 @@ auto ShortestSearch<Rows>::MarkEmpty(Mask least, int depth) -> void
 }
 
 template <int Rows>
-auto ShortestSearch<Rows>::CollectFrom(std::size_t threads, std::size_t last) -> bool
+auto ShortestSearch<Rows>::CollectFrom(std::size_t threads, std::size_t last, bool again) -> bool
 {
     for (Worker& worker : workers_) worker = Worker{};
     Worker& first = workers_.front();
     const Mask start = starts_.front();
     first.Start = start;
     if (back_.Find(Key(start).first).Key != nullptr && Note(first, start, 0, limit_)) return true;
-    // A search a move deeper than the last, from one kind of start.
-    const std::uint64_t expected = lastNodes_ * 8 / static_cast<std::uint64_t>(std::max(kinds_, 1));
-    seen_ = std::make_unique<Seen>(budget_, std::max<std::uint64_t>(expected, 1 << 16));
+    // A search a move deeper than the last, from one kind of start; again,
+    // with the record the first left.
+    if (!again) {
+        const std::uint64_t expected = lastNodes_ * 8 / static_cast<std::uint64_t>(std::max(kinds_, 1));
+        seen_ = std::make_unique<Seen>(budget_, std::max<std::uint64_t>(expected, 1 << 16));
+    }
     tasks_.clear();
     split_ = std::clamp(depth_ - 3, 0, 5);
     bool found = false;
@@ -200,7 +211,6 @@ auto ShortestSearch<Rows>::CollectFrom(std::size_t threads, std::size_t last) ->
         if (last < tasks_.size()) tasks_.resize(last + 1);
         found = RunTasks(threads) < tasks_.size();
     }
-    seen_.reset();
     if (outOfMemory_) throw MemoryLimitReached();
     stop::Check();
     return found;

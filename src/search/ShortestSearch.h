@@ -422,7 +422,7 @@ private:
     // One search with the limit from the one start: with no targets, noting
     // every finish met; with targets, until each has a game, then true.
     // Only the tasks up to `last`.
-    bool CollectFrom(std::size_t threads, std::size_t last);
+    bool CollectFrom(std::size_t threads, std::size_t last, bool again);
 
     // Where the search forwards records a position: while listing, as it
     // stands, since the finishes met from it depend on the start's side.

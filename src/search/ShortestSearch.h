@@ -421,7 +421,8 @@ private:
 
     // One search with the limit from the one start: with no targets, noting
     // every finish met; with targets, until each has a game, then true.
-    // Only the tasks up to `last`.
+    // Only the tasks up to `last`. The first search makes the record, and
+    // one `again` goes on with what it left there.
     bool CollectFrom(std::size_t threads, std::size_t last, bool again);
 
     // Where the search forwards records a position: while listing, as it

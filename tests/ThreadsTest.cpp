@@ -1,7 +1,12 @@
 // Work on threads where the system refuses new threads: it goes on with the
 // threads there are. A process near its memory limit is refused a thread's
-// stack; the program once ended there ("terminate called").
+// stack; the program once ended there ("terminate called"). And tables the
+// system refuses their memory: the budget gets back what it lent them.
 
+#include "Budget.h"
+#include "PositionSketch.h"
+#include "PositionTable.h"
+#include "SharedSeen.h"
 #include "Sweep.h"
 #include "Threads.h"
 
@@ -15,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <fstream>
 #include <string>
@@ -115,6 +121,36 @@ TEST(Threads, AReportThatThrowsStopsTheWorkItWaitsFor)
     helper.join();
     EXPECT_EQ(reports, 3);
     EXPECT_EQ(failures, 1);
+}
+
+// A search that the system refuses a table goes on with less (a record that
+// stops growing, a sketch that holds nothing), so the bytes its budget had
+// counted for the table must come back: else the rest of the search runs
+// within a budget smaller by a table it never had.
+TEST(Refused, ATableTheSystemRefusesGivesItsBudgetBack)
+{
+    if (Sanitized) GTEST_SKIP() << "the sanitizers need the address space uncapped";
+    EXPECT_EQ(InAChildWithNoRoomForThreads([] {
+                  pegmoor::MemoryBudget budget(std::uint64_t{1} << 40);
+                  constexpr std::uint64_t Large = std::uint64_t{1} << 27; // gigabytes of slots
+                  int refused = 0;
+                  const auto refusedAndGivenBack = [&](auto&& make) {
+                      try {
+                          make();
+                      } catch (const std::bad_alloc&) {
+                          ++refused;
+                      }
+                      return budget.Used() == 0;
+                  };
+                  bool back = refusedAndGivenBack([&] { pegmoor::SharedSeen<> seen(budget, Large); });
+                  back = refusedAndGivenBack([&] { pegmoor::PositionTable<std::uint64_t> table(budget, Large); }) && back;
+                  back = refusedAndGivenBack([&] {
+                      pegmoor::PositionSketch sketch(budget);
+                      sketch.Reset(Large);
+                  }) && back;
+                  return back && refused == 3;
+              }),
+              0);
 }
 
 } // namespace

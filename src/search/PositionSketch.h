@@ -31,7 +31,12 @@ public:
         std::uint64_t words = 1024;
         while (words * 64 < count * 16) words *= 2;
         if (!budget_.Take(words * sizeof(std::uint64_t))) return;
-        words_ = MakeLargeArray<std::uint64_t>(words);
+        try {
+            words_ = MakeLargeArray<std::uint64_t>(words);
+        } catch (...) {
+            budget_.Give(words * sizeof(std::uint64_t));
+            throw;
+        }
         count_ = words;
         shift_ = 64 - std::countr_zero(words);
     }

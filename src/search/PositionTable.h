@@ -177,8 +177,14 @@ private:
     {
         const std::uint64_t bytes = capacity * SlotBytes;
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
-        keys_ = MakeLargeArray<Word>(capacity);
-        if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
+        try {
+            keys_ = MakeLargeArray<Word>(capacity);
+            if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
+        } catch (...) {
+            keys_.reset();
+            budget_.Give(bytes);
+            throw;
+        }
         capacity_ = capacity;
         shift_ = 64 - std::countr_zero(capacity);
         size_ = 0;

@@ -251,8 +251,14 @@ private:
         // which the budget does not count.
         if (capacity > Least && budget_.Used() + bytes + heap::Held() > budget_.Limit()) return false;
         if (!budget_.Take(bytes)) return false;
-        auto part = std::make_unique<Part>();
-        part->Slots = MakeLargeArray<Slot>(capacity);
+        std::unique_ptr<Part> part;
+        try {
+            part = std::make_unique<Part>();
+            part->Slots = MakeLargeArray<Slot>(capacity);
+        } catch (...) { // the system's refusal: the search may go on without the part
+            budget_.Give(bytes);
+            throw;
+        }
         part->Capacity = capacity;
         part->Shift = 64 - std::countr_zero(capacity);
         parts_[static_cast<std::size_t>(count)] = std::move(part);

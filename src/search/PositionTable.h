@@ -181,7 +181,6 @@ private:
             keys_ = MakeLargeArray<Word>(capacity);
             if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
         } catch (...) {
-            keys_.reset();
             budget_.Give(bytes);
             throw;
         }

@@ -87,14 +87,12 @@ public:
         const std::uint64_t oldBytes = Bytes();
         const std::uint64_t bytes = capacity * SlotBytes;
         LargeArray<Word> keys;
-        LargeArray<std::conditional_t<Valued, Value, char>> values;
+        Values values;
         bool made = budget_.Take(bytes);
         if (made) {
             try {
-                keys = MakeLargeArray<Word>(capacity);
-                if constexpr (Valued) values = MakeLargeArray<Value>(capacity, false);
+                Make(capacity, bytes, keys, values);
             } catch (const std::bad_alloc&) {
-                budget_.Give(bytes);
                 made = false;
             }
         }
@@ -173,17 +171,26 @@ private:
         else return Entry{&keys_[at], nullptr};
     }
 
-    void Allocate(std::size_t capacity)
+    using Values = LargeArray<std::conditional_t<Valued, Value, char>>;
+
+    // The arrays of `capacity` slots, whose `bytes` the budget has lent:
+    // given back when the system refuses them.
+    void Make(std::size_t capacity, std::uint64_t bytes, LargeArray<Word>& keys, Values& values)
     {
-        const std::uint64_t bytes = capacity * SlotBytes;
-        if (!budget_.Take(bytes)) throw MemoryLimitReached();
         try {
-            keys_ = MakeLargeArray<Word>(capacity);
-            if constexpr (Valued) values_ = MakeLargeArray<Value>(capacity, false);
+            keys = MakeLargeArray<Word>(capacity);
+            if constexpr (Valued) values = MakeLargeArray<Value>(capacity, false);
         } catch (...) {
             budget_.Give(bytes);
             throw;
         }
+    }
+
+    void Allocate(std::size_t capacity)
+    {
+        const std::uint64_t bytes = capacity * SlotBytes;
+        if (!budget_.Take(bytes)) throw MemoryLimitReached();
+        Make(capacity, bytes, keys_, values_);
         capacity_ = capacity;
         shift_ = 64 - std::countr_zero(capacity);
         size_ = 0;
@@ -199,14 +206,8 @@ private:
         const std::uint64_t bytes = oldBytes * 2; // both live for the move: counted so
         if (!budget_.Take(bytes)) throw MemoryLimitReached();
         LargeArray<Word> keys;
-        LargeArray<std::conditional_t<Valued, Value, char>> values;
-        try {
-            keys = MakeLargeArray<Word>(capacity);
-            if constexpr (Valued) values = MakeLargeArray<Value>(capacity, false);
-        } catch (...) {
-            budget_.Give(bytes);
-            throw;
-        }
+        Values values;
+        Make(capacity, bytes, keys, values);
         keys.swap(keys_);
         values.swap(values_);
         capacity_ = capacity;
@@ -225,7 +226,7 @@ private:
 
     MemoryBudget& budget_;
     LargeArray<Word> keys_;
-    LargeArray<std::conditional_t<Valued, Value, char>> values_;
+    Values values_;
     std::size_t capacity_ = 0;
     int shift_ = 0;
     std::size_t size_ = 0;

@@ -3,6 +3,7 @@
 
 #include "MovesLeft.h"
 #include "Reach.h"
+#include "Symmetry.h"
 
 #include "Games.h"
 
@@ -227,6 +228,90 @@ TEST(MovesLeft, WhatTheRegionsCount)
         {on.Full() & ~triangle::Bit(9), 0, 12},
     };
     for (const Case& c : cases) EXPECT_EQ(Left::AtLeast(c.Pegs, c.Landed), c.Moves) << c.Pegs;
+}
+
+// The regions counted afresh from the lattice: the corners, the most pairs
+// of neighbours along each side between its corners, and the most full
+// hexagons that share no hole, tried every way. Random boards of 9 and 10
+// rows, some with a peg that has just landed.
+template <int Rows>
+void RegionsCountedAfresh(std::uint64_t draw)
+{
+    using Left = pegmoor::MovesLeft<Rows>;
+    const Lattice& on = Lattice::Of(Rows);
+    const int n = Rows;
+    std::vector<std::vector<int>> sides(3);
+    for (int at = 1; at + 1 < n; ++at) {
+        sides[0].push_back(on.HoleAt({at, 0}));
+        sides[1].push_back(on.HoleAt({0, at}));
+        sides[2].push_back(on.HoleAt({n - 1 - at, at}));
+    }
+    std::vector<Board> hexagons;
+    for (int hole = 1; hole <= on.Holes(); ++hole) {
+        const triangle::Point p = on.At(hole);
+        if (p.x >= 2 && p.y >= 2 && n - 1 - p.x - p.y >= 2) hexagons.push_back(HexagonAround(on, hole));
+    }
+    std::mt19937_64 random(draw);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const Board board = on.Full() & (trial % 3 == 0 ? random() : random() | random() | (trial % 3 == 2 ? random() : 0));
+        if (board == 0) continue;
+        const Board landed = trial % 4 == 0 ? triangle::Bit(std::countr_zero(board)) : 0;
+        const Board full = board & ~landed;
+        int moves = std::popcount(full & (triangle::Bit(1) | triangle::Bit(n) | triangle::Bit(on.Holes())));
+        for (const auto& side : sides) {
+            int run = 0;
+            for (const int hole : side) {
+                run = (full & triangle::Bit(hole)) != 0 ? run + 1 : 0;
+                if (run == 2) {
+                    ++moves;
+                    run = 0;
+                }
+            }
+        }
+        int packed = 0;
+        for (std::uint32_t set = 0; set < (1u << hexagons.size()); ++set) {
+            Board used = 0;
+            bool apart = true;
+            for (std::size_t at = 0; at < hexagons.size() && apart; ++at) {
+                if ((set >> at & 1) == 0) continue;
+                apart = (hexagons[at] & ~full) == 0 && (hexagons[at] & used) == 0;
+                used |= hexagons[at];
+            }
+            if (apart) packed = std::max(packed, std::popcount(set));
+        }
+        moves += packed;
+        if (std::popcount(board) == 1) moves = 0;
+        ASSERT_EQ(Left::AtLeast(board, landed), moves) << board << " landed " << landed;
+    }
+}
+
+// Boards of 11 and 12 rows take two words: the bound is the same for each
+// of a board's six images, its pegs moved between the words.
+template <int Rows>
+void TheSameForEveryImage(std::uint64_t draw)
+{
+    using Shape = pegmoor::Geometry<Rows>;
+    using Left = pegmoor::MovesLeft<Rows>;
+    std::mt19937_64 random(draw);
+    int most = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        typename Shape::Mask board = 0;
+        const int odds = 2 + trial % 4; // a hole empty one time in `odds`
+        for (int hole = 1; hole <= Shape::Holes; ++hole)
+            if (random() % static_cast<std::uint64_t>(odds) != 0) board |= Shape::Bit(hole);
+        const int moves = Left::AtLeast(board, 0);
+        most = std::max(most, moves);
+        for (const auto& image : pegmoor::Symmetry<Rows>::All()) ASSERT_EQ(Left::AtLeast(image.Map(board), 0), moves);
+    }
+    EXPECT_GT(most, 3 * (Rows - 2) / 2);
+}
+
+TEST(MovesLeft, TheRegionsOfLargeBoards)
+{
+    RegionsCountedAfresh<9>(99);
+    RegionsCountedAfresh<10>(1010);
+    TheSameForEveryImage<11>(1111);
+    TheSameForEveryImage<12>(1212);
 }
 
 // The jumps never raise the weight towards any hole: the pagoda property, jump by jump.

@@ -41,22 +41,15 @@ public:
     {
         if (bits::Single(board)) return 0;
         const Mask full = board & ~landed;
-        int moves = bits::Count(full & Shape::Corners);
-        // Side by side along each side: the pairs of its full holes, by
-        // the table. The bottom row's holes are one run of bits.
-        moves += Pairs[static_cast<std::size_t>(bits::Low(full >> Sides[0][0]) & (SideSets - 1))];
-        for (const std::size_t side : {1, 2}) {
-            std::size_t set = 0;
-            for (std::size_t at = 0; at < static_cast<std::size_t>(Inner); ++at)
-                set |= static_cast<std::size_t>(bits::Low(full >> Sides[side][at]) & 1) << at;
-            moves += Pairs[set];
-        }
-        if constexpr (HexagonCount > 0) {
-            unsigned fullHexagons = 0;
-            for (std::size_t at = 0; at < HexagonCount; ++at)
-                if ((full & Hexagons[at]) == Hexagons[at]) fullHexagons |= 1u << at;
-            moves += Packed()[fullHexagons];
-        }
+        // What the regions need is read from the full holes a byte at a
+        // time: each byte's table entry has the corners and side holes it
+        // fills, and the hexagons it leaves a hole in.
+        std::uint64_t gathered = 0;
+        for (std::size_t chunk = 0; chunk < Chunks; ++chunk)
+            gathered |= Gathered[chunk][static_cast<std::size_t>(bits::Low(full >> (8 * chunk)) & 0xFF)];
+        int moves = bits::CountWord(gathered >> CornerShift & 7);
+        for (const int side : {0, 1, 2}) moves += Pairs[static_cast<std::size_t>(gathered >> (side * Inner)) & (SideSets - 1)];
+        if constexpr (HexagonCount > 0) moves += Packed()[~static_cast<std::size_t>(gathered >> HexagonShift) & (Sets - 1)];
         return moves;
     }
 
@@ -166,6 +159,36 @@ private:
             return packed.data();
         }
     }
+
+    // The gathered word: three runs of a side's holes between its corners,
+    // the three corners, then a bit for each hexagon not full.
+    static constexpr int CornerShift = 3 * Inner;
+    static constexpr int HexagonShift = CornerShift + 3;
+    static_assert(HexagonShift + HexagonCount <= 64);
+    static constexpr std::size_t Chunks = (Shape::Holes + 8) / 8;
+
+    static constexpr std::array<std::array<std::uint64_t, 256>, Chunks> Gathered = [] {
+        constexpr std::array<int, 3> corners{1, Rows, Shape::Holes};
+        std::array<std::array<std::uint64_t, 256>, Chunks> gathered{};
+        for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                std::uint64_t word = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    if ((byte >> bit & 1) == 0) continue;
+                    const int hole = static_cast<int>(8 * chunk) + bit;
+                    for (std::size_t side = 0; side < 3; ++side)
+                        for (std::size_t at = 0; at < static_cast<std::size_t>(Inner); ++at)
+                            if (Sides[side][at] == hole) word |= std::uint64_t{1} << (side * Inner + at);
+                    for (std::size_t corner = 0; corner < 3; ++corner)
+                        if (corners[corner] == hole) word |= std::uint64_t{1} << (CornerShift + static_cast<int>(corner));
+                }
+                for (std::size_t at = 0; at < HexagonCount; ++at)
+                    if ((bits::Low(Hexagons[at] >> (8 * chunk)) & 0xFF & ~byte) != 0) word |= std::uint64_t{1} << (HexagonShift + static_cast<int>(at));
+                gathered[chunk][byte] = word;
+            }
+        }
+        return gathered;
+    }();
 
     static_assert([] {
         for (int at = 0; at < Inner; ++at)

@@ -47,7 +47,8 @@ public:
         std::uint64_t gathered = 0;
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk)
             gathered |= Gathered[chunk][static_cast<std::size_t>(bits::Low(full >> (8 * chunk)) & 0xFF)];
-        int moves = bits::CountWord(gathered >> CornerShift & 7);
+        // The full corners counted from a table of two bits for each of the eight sets.
+        int moves = static_cast<int>(0b11'10'10'01'10'01'01'00u >> (2 * (gathered >> CornerShift & 7)) & 3);
         for (const int side : {0, 1, 2}) moves += Pairs[static_cast<std::size_t>(gathered >> (side * Inner)) & (SideSets - 1)];
         if constexpr (HexagonCount > 0) moves += Packed()[~static_cast<std::size_t>(gathered >> HexagonShift) & (Sets - 1)];
         return moves;

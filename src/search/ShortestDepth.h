@@ -376,8 +376,21 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask le
 }
 
 template <int Rows>
+auto ShortestSearch<Rows>::MayFinish(Mask board) const -> bool
+{
+    if (finish_ != 0) return Reach<Rows>::MayReach(board, finish_);
+    const Mask wanted = Wanted();
+    if ((wanted & board) != 0) return true; // a peg stands there already
+    for (Mask holes = wanted; holes != 0; holes &= holes - 1)
+        if (Reach<Rows>::MayReach(board, bits::Lowest(holes))) return true;
+    return false;
+}
+
+template <int Rows>
 auto ShortestSearch<Rows>::AnyChildStored(Worker& worker, Mask board, Mask landed, int left) -> bool
 {
+    // A move lowers the bound by one at most: no child can make it.
+    if (symmetric_ && MovesNeeded(board, 0) > left + 1) return false;
     auto& keys = worker.Keys;
     keys.clear();
     const int pegs = bits::Count(board);

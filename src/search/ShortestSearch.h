@@ -178,15 +178,7 @@ private:
     Mask Wanted() const { return collect_ ? open_.load(std::memory_order_relaxed) : finishes_; }
 
     // False only when the pegs can never put one on any finish.
-    bool MayFinish(Mask board) const
-    {
-        if (finish_ != 0) return Reach<Rows>::MayReach(board, finish_);
-        const Mask wanted = Wanted();
-        if ((wanted & board) != 0) return true; // a peg stands there already
-        for (Mask holes = wanted; holes != 0; holes &= holes - 1)
-            if (Reach<Rows>::MayReach(board, bits::Lowest(holes))) return true;
-        return false;
-    }
+    bool MayFinish(Mask board) const;
 
     Shortest Found(int moves, const Game& game) const
     {
@@ -241,10 +233,12 @@ private:
         const int pegs = bits::Count(board);
         const std::array<Mask, 6> images = ImagesOf(board);
         bool dropped = false;
+        // A move lowers the bound by one at most: past that, every child goes.
+        const bool none = within < Shape::Holes && MovesNeeded(board, 0) > within + 1;
         // A peg just landed goes on within the same move, as a longer chain.
         for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
             Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
-                if (within < Shape::Holes && MovesNeeded(after, Mask{1} << to) > within) {
+                if (none || (within < Shape::Holes && MovesNeeded(after, Mask{1} << to) > within)) {
                     dropped = true;
                     return;
                 }

@@ -142,9 +142,10 @@ TEST(MovesLeft, NeverMoreThanTheFewestMoves)
 }
 
 // A whole move, however many jumps it chains, breaks into one full region
-// at most: along random games of every size, the bound never drops by more
-// than one a move, and after a single peg's chain it is counted again with
-// that peg free to go on.
+// at most, the one its peg starts in: along random games of every size, the
+// bound never drops by more than one a move, nor below the bound with the
+// moving peg free; after a single peg's chain it is counted again with that
+// peg free to go on.
 template <int Rows>
 void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
 {
@@ -162,6 +163,7 @@ void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
             const int before = Left::AtLeast(board, 0);
             // One peg jumps on while it can, now and then stopping early.
             const triangle::Move* jump = jumps[random() % jumps.size()];
+            const triangle::Move* const firstJump = jump;
             Board after = triangle::Make(board, *jump);
             int at = jump->to;
             while (random() % 4 != 0) {
@@ -174,8 +176,11 @@ void NoMoveLowersTheBoundByMoreThanOne(std::uint64_t draw)
                 at = jump->to;
                 // Mid-move, with the peg still going, the bound holds as at its start.
                 EXPECT_GE(Left::AtLeast(after, triangle::Bit(at)), before - 1) << board << " to " << after;
+                // And every region the moving peg was not in is still full.
+                EXPECT_GE(Left::AtLeast(after, triangle::Bit(at)), Left::AtLeast(board, triangle::Bit(firstJump->from))) << board;
             }
             EXPECT_GE(Left::AtLeast(after, 0), before - 1) << board << " to " << after;
+            EXPECT_GE(Left::AtLeast(after, triangle::Bit(at)), Left::AtLeast(board, triangle::Bit(firstJump->from))) << board;
             board = after;
             ++moves;
         }

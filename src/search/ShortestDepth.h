@@ -389,14 +389,18 @@ auto ShortestSearch<Rows>::MayFinish(Mask board) const -> bool
 template <int Rows>
 auto ShortestSearch<Rows>::AnyChildStored(Worker& worker, Mask board, Mask landed, int left) -> bool
 {
-    // A move lowers the bound by one at most: no child can make it.
-    if (symmetric_ && MovesNeeded(board, 0) > left + 1) return false;
+    // A move leaves full every region that its peg is not in (see
+    // ChildrenOf): no child of a peg outside enough of them can make it.
+    const int bound = symmetric_ ? MovesNeeded(board, 0) : 0;
+    if (bound > left + 1) return false;
     auto& keys = worker.Keys;
     keys.clear();
     const int pegs = bits::Count(board);
     const std::array<Mask, 6> images = ImagesOf(board);
     for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
-        Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
+        const int from = bits::Lowest(movers);
+        if (bound > left && MovesNeeded(board, Shape::Bit(from)) > left) continue;
+        Moves::Forward(board, from, [&](Mask after, int to, std::span<const Id> jumps) {
             if (pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
             // Its full regions need more moves than are left: the search
             // would drop it as it made it (the peg that landed going on for

@@ -233,11 +233,14 @@ private:
         const int pegs = bits::Count(board);
         const std::array<Mask, 6> images = ImagesOf(board);
         bool dropped = false;
-        // A move lowers the bound by one at most: past that, every child goes.
-        const bool none = within < Shape::Holes && MovesNeeded(board, 0) > within + 1;
+        // A move leaves full every region that its peg is not in, so no
+        // child of a peg outside enough of them makes the limit.
+        const int bound = within < Shape::Holes ? MovesNeeded(board, 0) : 0;
         // A peg just landed goes on within the same move, as a longer chain.
         for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
-            Moves::Forward(board, bits::Lowest(movers), [&](Mask after, int to, std::span<const Id> jumps) {
+            const int from = bits::Lowest(movers);
+            const bool none = bound > within && (bound > within + 1 || MovesNeeded(board, Shape::Bit(from)) > within);
+            Moves::Forward(board, from, [&](Mask after, int to, std::span<const Id> jumps) {
                 if (none || (within < Shape::Holes && MovesNeeded(after, Mask{1} << to) > within)) {
                     dropped = true;
                     return;

@@ -169,7 +169,6 @@ private:
     static constexpr std::size_t Chunks = (Shape::Holes + 8) / 8;
 
     static constexpr std::array<std::array<std::uint64_t, 256>, Chunks> Gathered = [] {
-        constexpr std::array<int, 3> corners{1, Rows, Shape::Holes};
         std::array<std::array<std::uint64_t, 256>, Chunks> gathered{};
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
             for (std::size_t byte = 0; byte < 256; ++byte) {
@@ -180,8 +179,9 @@ private:
                     for (std::size_t side = 0; side < 3; ++side)
                         for (std::size_t at = 0; at < static_cast<std::size_t>(Inner); ++at)
                             if (Sides[side][at] == hole) word |= std::uint64_t{1} << (side * Inner + at);
-                    for (std::size_t corner = 0; corner < 3; ++corner)
-                        if (corners[corner] == hole) word |= std::uint64_t{1} << (CornerShift + static_cast<int>(corner));
+                    // Each corner its own bit, in the order of the holes.
+                    if ((Shape::Corners & Shape::Bit(hole)) != 0)
+                        word |= std::uint64_t{1} << (CornerShift + bits::Count(Shape::Corners & (Shape::Bit(hole) - 1)));
                 }
                 for (std::size_t at = 0; at < HexagonCount; ++at)
                     if ((bits::Low(Hexagons[at] >> (8 * chunk)) & 0xFF & ~byte) != 0) word |= std::uint64_t{1} << (HexagonShift + static_cast<int>(at));

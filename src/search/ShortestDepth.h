@@ -313,9 +313,9 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask la
     // While listing, the positions a move from where the search stops are
     // not recorded: they are most of what it visits, and looking their
     // children up again costs less than the room they would take.
-    const bool recorded = !collect_ || depth + 1 < depth_;
+    const auto recorded = [&](int at) { return !collect_ || at + 1 < depth_; };
     typename Seen::Slot* slot = nullptr;
-    switch (recorded ? seen_->Visit(key, depth, &slot) : Seen::Visited::First) {
+    switch (recorded(depth) ? seen_->Visit(key, depth, &slot) : Seen::Visited::First) {
     case Seen::Visited::First: break;
     case Seen::Visited::Settled: return Outcome::Settled;
     case Seen::Visited::Open: return Outcome::Open;
@@ -359,7 +359,7 @@ auto ShortestSearch<Rows>::Explore(Worker& worker, Mask board, Mask key, Mask la
     } else {
         SortChildren(children);
         // Their visits wait on the record's slots: fetched all at once, where they are recorded.
-        if (!collect_ || depth + 2 < depth_)
+        if (recorded(depth + 1))
             for (const Child& child : children) seen_->Prefetch(collect_ ? SeenKey(child.Board, child.Key) : child.Key);
         for (std::size_t at = 0; at < children.size(); ++at) {
             const Child& child = children[at];
@@ -391,8 +391,7 @@ auto ShortestSearch<Rows>::MayFinish(Mask board) const -> bool
 template <int Rows>
 auto ShortestSearch<Rows>::AnyChildStored(Worker& worker, Mask board, Mask landed, int left) -> bool
 {
-    // A move leaves full every region that its peg is not in (see
-    // ChildrenOf): no child of a peg outside enough of them can make it.
+    // A move lowers the bound by one at most (see NoneWithin).
     const int bound = symmetric_ ? MovesNeeded(board, 0) : 0;
     if (bound > left + 1) return false;
     auto& keys = worker.Keys;
@@ -401,7 +400,7 @@ auto ShortestSearch<Rows>::AnyChildStored(Worker& worker, Mask board, Mask lande
     const std::array<Mask, 6> images = ImagesOf(board);
     for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
         const int from = bits::Lowest(movers);
-        if (bound > left && MovesNeeded(board, Shape::Bit(from)) > left) continue;
+        if (NoneWithin(board, bound, from, left)) continue;
         Moves::Forward(board, from, [&](Mask after, int to, std::span<const Id> jumps) {
             if (pegs - static_cast<int>(jumps.size()) > mostPegs_) return;
             // Its full regions need more moves than are left: the search

@@ -163,6 +163,9 @@ private:
     // The fewest moves still needed, from the regions that only a move of
     // their own can break into (see MovesLeft.h).
     static int MovesNeeded(Mask board, Mask landed) { return MovesLeft<Rows>::AtLeast(board, landed); }
+    // Whether no move of the peg on `from` leaves `board` (whose bound is
+    // `bound`) within `within` moves: a move keeps full every region its peg is not in.
+    static bool NoneWithin(Mask board, int bound, int from, int within) { return bound > within && (bound > within + 1 || MovesNeeded(board, Shape::Bit(from)) > within); }
 
     // The finishes a game is looked for to. While listing: first those the
     // start's marks allow (see Classes.h), the same for every position of
@@ -225,13 +228,11 @@ private:
         const int pegs = bits::Count(board);
         const std::array<Mask, 6> images = ImagesOf(board);
         bool dropped = false;
-        // A move leaves full every region that its peg is not in, so no
-        // child of a peg outside enough of them makes the limit.
         const int bound = within < Shape::Holes ? MovesNeeded(board, 0) : 0;
         // A peg just landed goes on within the same move, as a longer chain.
         for (Mask movers = board & ~landed; movers != 0; movers &= movers - 1) {
             const int from = bits::Lowest(movers);
-            const bool none = bound > within && (bound > within + 1 || MovesNeeded(board, Shape::Bit(from)) > within);
+            const bool none = NoneWithin(board, bound, from, within);
             Moves::Forward(board, from, [&](Mask after, int to, std::span<const Id> jumps) {
                 if (none || (within < Shape::Holes && MovesNeeded(after, Mask{1} << to) > within)) {
                     dropped = true;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,56 @@ void ImagesFollowTheChains(std::uint32_t first)
 }
 
 } // namespace
+
+namespace {
+
+// Every chain of every peg, taken one jump at a time, against the two
+// walks that remember where they have been: each pair a chain leads to is
+// reached once, and each chain is taken back to where it began, once.
+// Boards of one peg in two have long winding chains.
+template <int Rows>
+void ChainsAreReachedAndTakenBackOnce(std::uint32_t first)
+{
+    using Mask = typename Geometry<Rows>::Wider;
+    using Pair = std::pair<Mask, int>;
+    std::mt19937 random(first);
+    std::size_t longChains = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        Mask board = 0;
+        for (int hole = 1; hole <= Geometry<Rows>::Holes; ++hole)
+            if (random() % (trial % 2 == 0 ? 2 : 3) != 0) board |= Geometry<Rows>::Bit(hole);
+        for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) {
+            const int peg = bits::Lowest(pegs);
+            std::set<Pair> chains;
+            Chains<Rows>::Forward(board, peg, [&](Mask after, int landed, auto jumps) {
+                chains.insert({after, landed});
+                longChains += jumps.size() >= 3 ? 1 : 0;
+            });
+            std::set<Pair> reached;
+            Chains<Rows>::Reached(board, peg, [&](Mask after, int landed) {
+                ASSERT_TRUE(reached.insert({after, landed}).second) << Rows << " rows, trial " << trial << ": a pair reached twice";
+            });
+            ASSERT_EQ(reached, chains) << Rows << " rows, trial " << trial;
+            for (const auto& [after, landed] : chains) {
+                std::set<Pair> back;
+                Chains<Rows>::Backward(after, landed, [&](Mask before, int started) {
+                    ASSERT_TRUE(back.insert({before, started}).second) << Rows << " rows, trial " << trial << ": taken back twice";
+                });
+                ASSERT_TRUE(back.contains({board, peg})) << Rows << " rows, trial " << trial;
+            }
+        }
+    }
+    EXPECT_GT(longChains, 0u) << Rows << " rows: no chain of three jumps was tried";
+}
+
+} // namespace
+
+TEST(ChainsTest, EveryPairIsReachedAndTakenBackOnce)
+{
+    ChainsAreReachedAndTakenBackOnce<5>(5);
+    ChainsAreReachedAndTakenBackOnce<8>(8);
+    ChainsAreReachedAndTakenBackOnce<10>(10);
+}
 
 TEST(CanonicalTest, ImagesFollowTheChainsOnNarrowAndWideBoards)
 {

@@ -59,7 +59,7 @@ public:
     {
         thread_local States met;
         met.Clear();
-        Reach(board, peg, met, emit);
+        Follow(board, peg, met, emit);
     }
 
     static Mask Flip(int jump) { return Table::All[static_cast<std::size_t>(jump)].template Flip<Mask>(); }
@@ -143,21 +143,28 @@ private:
         std::vector<std::size_t> used_;
     };
 
+    // A chain of one or two jumps is the only way to its position and hole:
+    // one jump from a hole to a hole is one jump, and two orders of two jumps
+    // over the same two holes cannot start and end in the same holes. A
+    // position after `jumps` jumps of one peg has `jumps` pegs fewer, so it is
+    // met again only after as many. Only the longer chains are remembered.
+    static constexpr int Remembered = 3;
+
     template <typename Emit>
-    static void Reach(Mask board, int peg, States& met, Emit& emit)
+    static void Follow(Mask board, int peg, States& met, Emit& emit, int jumps = 1)
     {
         for (const Jump& jump : Table::From(peg)) {
             if (!jump.Fits(board)) continue;
             const Mask after = board ^ jump.template Flip<Mask>();
-            if (!met.Insert(after, jump.To)) continue;
+            if (jumps >= Remembered && !met.Insert(after, jump.To)) continue;
             emit(after, jump.To);
-            Reach(after, jump.To, met, emit);
+            Follow(after, jump.To, met, emit, jumps + 1);
         }
     }
 
     // `room`: how many more pegs the positions taken back may have.
     template <typename Emit>
-    static void Retract(Mask board, int peg, States& met, Emit& emit, int room)
+    static void Retract(Mask board, int peg, States& met, Emit& emit, int room, int jumps = 1)
     {
         if (room <= 0) return;
         for (const Id index : Table::Into()[static_cast<std::size_t>(peg)]) {
@@ -165,9 +172,9 @@ private:
             const Mask flip = jump.template Flip<Mask>();
             if ((board & flip) != (Mask{1} << jump.To)) continue; // the peg back, the peg taken back
             const Mask before = board ^ flip;
-            if (!met.Insert(before, jump.From)) continue;
+            if (jumps >= Remembered && !met.Insert(before, jump.From)) continue;
             emit(before, jump.From);
-            Retract(before, jump.From, met, emit, room - 1);
+            Retract(before, jump.From, met, emit, room - 1, jumps + 1);
         }
     }
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -215,7 +216,9 @@ TEST(Shortest, SixRowsAsTheExhaustiveSearch)
 // spare move falls, alone: a game of that many moves where the fewest
 // counted otherwise is that many, and none where it is more. (The search
 // takes that limit only once every shorter game is ruled out; where one
-// exists, a game of one move more may too.)
+// exists, a game of one move more may too.) Each place of the spare move
+// apart, and the positions with one move of slack stored whole as far as
+// they go.
 template <int Rows>
 std::array<int, 2> ExpectSpareMove(Board start, const std::map<int, int>& fewest)
 {
@@ -224,19 +227,22 @@ std::array<int, 2> ExpectSpareMove(Board start, const std::map<int, int>& fewest
     const int limit = pegmoor::MovesLeft<Rows>::AtLeast(start, 0) + 1;
     for (const auto& [finish, moves] : fewest) {
         SCOPED_TRACE(std::to_string(Rows) + " rows, to " + std::to_string(finish) + " in " + std::to_string(moves));
-        pegmoor::MemoryBudget budget(Plenty);
-        const pegmoor::Shortest got = pegmoor::ShortestBySpareMove<Rows>(start, finish, budget);
         if (moves < limit) continue;
         ++cases[moves == limit ? 0 : 1];
-        if (moves > limit) {
-            EXPECT_EQ(got.What, pegmoor::Shortest::Kind::Impossible) << got.Line;
-            continue;
+        for (const int merged : {0, std::numeric_limits<int>::max()}) {
+            SCOPED_TRACE(merged == 0 ? "each place apart" : "stored whole");
+            pegmoor::MemoryBudget budget(Plenty);
+            const pegmoor::Shortest got = pegmoor::ShortestBySpareMove<Rows>(start, finish, budget, merged);
+            if (moves > limit) {
+                EXPECT_EQ(got.What, pegmoor::Shortest::Kind::Impossible) << got.Line;
+                continue;
+            }
+            EXPECT_EQ(got.What, pegmoor::Shortest::Kind::Found) << got.Why;
+            if (got.What != pegmoor::Shortest::Kind::Found) continue;
+            EXPECT_EQ(got.Moves, limit);
+            EXPECT_EQ(End(got.Line, start, on), triangle::Bit(finish)) << got.Line;
+            EXPECT_EQ(games::MoveCount(got.Line, on), limit) << got.Line;
         }
-        EXPECT_EQ(got.What, pegmoor::Shortest::Kind::Found) << got.Why;
-        if (got.What != pegmoor::Shortest::Kind::Found) continue;
-        EXPECT_EQ(got.Moves, limit);
-        EXPECT_EQ(End(got.Line, start, on), triangle::Bit(finish)) << got.Line;
-        EXPECT_EQ(games::MoveCount(got.Line, on), limit) << got.Line;
     }
     return cases;
 }

@@ -51,9 +51,11 @@ Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBu
 // Only the search of one move more than the start's regions need, by where
 // its one spare move falls (the search above takes that limit so, when its
 // guide has not found such a game): a game of that many moves, or Impossible
-// when there is none. For the tests, against games counted otherwise.
+// when there is none. For the tests, against games counted otherwise. The
+// positions with one move of slack are stored whole up to `mostMerged`
+// moves at most (0: each place of the spare move apart).
 template <int Rows>
-Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget);
+Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, int mostMerged);
 
 // The same over every problem at once: from every start with one hole empty
 // to one peg in any hole, one search, with positions that a symmetry of the

@@ -95,7 +95,7 @@ public:
     std::vector<ShortestProblem> Collect(int moves, int rank = 0, int ranks = 1, std::vector<std::uint32_t>* kinds = nullptr);
 
     // The search by where the spare move falls alone (ShortestSlack.h).
-    Shortest SpareMoveOnly();
+    Shortest SpareMoveOnly(int mostMerged);
 
 private:
     static constexpr std::size_t NoTask = std::numeric_limits<std::size_t>::max();
@@ -279,7 +279,7 @@ private:
 
     // The search within limit_ by where its one spare move falls (ShortestSlack.h).
     bool SlackFits() const;
-    std::optional<Game> SlackSearch();
+    std::optional<Game> SlackSearch(int mostMerged = std::numeric_limits<int>::max());
     std::optional<std::optional<Game>> TrySlack();
     bool slackTried_ = false;
 

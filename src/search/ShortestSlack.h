@@ -16,8 +16,18 @@
 // positions whose regions need both of their last two moves, stored back
 // from the finish. The later the spare move, the less work, so the search
 // takes m from the last to the first, and stops at the first game.
+//
+// The places of the spare move share most of their positions: of those
+// three moves from the end after a spare move at move 15, nearly all come
+// again after one at move 14. So the positions with one move of slack are
+// also stored move by move, as long as the budget holds each whole (on 55
+// holes that is up to move 12, some 142 million), and the places up to
+// there are taken together, from the last level stored; the later places
+// go one by one as before.
 
 #include "ShortestSearch.h"
+
+#include "LargeArray.h"
 
 namespace pegmoor::shortest {
 
@@ -53,11 +63,11 @@ void MergeRuns(std::vector<Mask>& positions, std::vector<std::size_t> runs, Less
 }
 
 template <int Rows>
-auto ShortestSearch<Rows>::SpareMoveOnly() -> Shortest
+auto ShortestSearch<Rows>::SpareMoveOnly(int mostMerged) -> Shortest
 {
     limit_ = MovesNeeded(starts_[0], 0) + 1;
     atLeast_ = limit_;
-    if (const std::optional<Game> game = SlackSearch()) return Found(limit_, *game);
+    if (const std::optional<Game> game = SlackSearch(mostMerged)) return Found(limit_, *game);
     return Impossible("no game of " + std::to_string(limit_) + " moves");
 }
 
@@ -77,7 +87,7 @@ auto ShortestSearch<Rows>::TrySlack() -> std::optional<std::optional<Game>>
 }
 
 template <int Rows>
-auto ShortestSearch<Rows>::SlackSearch() -> std::optional<Game>
+auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
 {
     const Mask start = starts_[0];
     const Mask finish = finishes_;
@@ -223,7 +233,30 @@ auto ShortestSearch<Rows>::SlackSearch() -> std::optional<Game>
     }
     for (const Mask board : two) ++index[bucket(board) + 1];
     for (std::size_t at = 1; at < index.size(); ++at) index[at] += index[at - 1];
+    // Before it, a bit for each of some billions of hashes, set for those
+    // stored: most positions looked up are not there, and one bit read tells.
+    // Without it if the budget has no room for it.
+    int filterBits = 26;
+    while (filterBits < 32 && (std::size_t{1} << filterBits) < 16 * two.size()) ++filterBits;
+    const std::size_t filterWords = (std::size_t{1} << filterBits) / 64;
+    LargeArray<std::uint64_t> filter;
+    if (budget_.Take(filterWords * sizeof(std::uint64_t))) {
+        held += filterWords * sizeof(std::uint64_t);
+        filter = MakeLargeArray<std::uint64_t>(filterWords);
+        const auto filterAt = [&](Mask board) { return static_cast<std::size_t>(Hashed(board) >> (64 - filterBits)); };
+        // In the hashes' order: each thread's run sets a run of words, sharing only its ends.
+        OnThreads(threads, [&](std::size_t thread) {
+            for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) {
+                const std::size_t bit = filterAt(two[at]);
+                std::atomic_ref<std::uint64_t>(filter[bit / 64]).fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+            }
+        });
+    }
     const auto twoBack = [&](Mask board) {
+        if (filter) {
+            const std::size_t bit = static_cast<std::size_t>(Hashed(board) >> (64 - filterBits));
+            if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return false;
+        }
         const std::size_t at = bucket(board);
         const auto begin = two.begin() + index[at];
         const auto end = two.begin() + index[at + 1];
@@ -240,18 +273,156 @@ auto ShortestSearch<Rows>::SlackSearch() -> std::optional<Game>
         tight.push_back(expand(tight.back(), [&](Mask after) { return moves + needs(after) == bound; }));
         if (tight.back().empty()) break;
     }
+    // And with them those with one move of slack, move by move, each level
+    // whole while the next is likely to fit in half the room left: every
+    // place of the spare move up to there at once, for a position that many
+    // of them reach is followed once.
+    // Each position of the last level stored also has the latest move its
+    // spare move can have been (none for those with no slack), and that
+    // level is taken the latest places first, as the places apart are.
+    constexpr std::uint8_t NoSpare = 0xFF;
+    std::vector<std::vector<Mask>> merged{{start}};
+    std::vector<std::uint8_t> latest{NoSpare};
+    take(latest.capacity());
+    for (std::size_t moves = 0; moves < static_cast<std::size_t>(std::min(mostMerged, bound - 3)) && moves + 1 < tight.size(); ++moves) {
+        if (moves >= 2) {
+            const double next = static_cast<double>(merged[moves].size()) * static_cast<double>(merged[moves].size()) /
+                                static_cast<double>(std::max<std::size_t>(1, merged[moves - 1].size()));
+            if (3 * next * sizeof(Mask) > static_cast<double>(budget_.Limit() - std::min(budget_.Limit(), budget_.Used())) / 2) break;
+        }
+        report("storing the positions with one move of slack after move " + std::to_string(moves + 1));
+        const std::uint64_t holding = held;
+        std::vector<Mask> slack;
+        try {
+            slack = expand(merged[moves], [&](Mask after) { return needs(after) == bound - static_cast<int>(moves); });
+        } catch (const MemoryLimitReached&) {
+            give(held - holding); // what it took went with it
+            break;
+        }
+        const std::vector<Mask>& none = tight[moves + 1];
+        take((slack.size() + none.size()) * sizeof(Mask));
+        std::vector<Mask> level(slack.size() + none.size());
+        std::merge(slack.begin(), slack.end(), none.begin(), none.end(), level.begin());
+        drop(slack);
+        // A child that keeps the bound of a position with no slack has its
+        // spare move now; one that lowers it has its parent's. The latest of
+        // its parents'; those with no slack are met by none of them.
+        take(level.size());
+        std::vector<std::uint8_t> places(level.size(), 0);
+        const std::vector<Mask>& parents = merged[moves];
+        std::atomic<std::size_t> next{0};
+        OnThreads(threads, [&](std::size_t) {
+            for (std::size_t at; (at = next.fetch_add(64)) < parents.size();) {
+                stop::Check();
+                for (std::size_t i = at; i < std::min(parents.size(), at + 64); ++i) {
+                    const auto given = static_cast<std::uint8_t>(latest[i] == NoSpare ? moves + 1 : latest[i]);
+                    children(parents[i], [&](Mask after) {
+                        if (needs(after) != bound - static_cast<int>(moves)) return;
+                        const auto found = std::lower_bound(level.begin(), level.end(), after);
+                        std::atomic_ref<std::uint8_t> place(places[static_cast<std::size_t>(found - level.begin())]);
+                        for (std::uint8_t seen = place.load(std::memory_order_relaxed); seen < given && !place.compare_exchange_weak(seen, given);) {}
+                    });
+                }
+            }
+        });
+        std::replace(places.begin(), places.end(), std::uint8_t{0}, NoSpare);
+        give(latest.capacity());
+        latest.swap(places);
+        merged.push_back(std::move(level));
+    }
+    const int stored = static_cast<int>(merged.size()) - 1;
+    // The last level stored in that order: keyed by its place above the
+    // board, sorted, and the keys taken off.
+    std::vector<std::pair<std::size_t, int>> placeFrom; // where each place begins in it
+    {
+        constexpr int KeyShift = static_cast<int>(sizeof(Mask)) * 8 - 8;
+        static_assert(Shape::Holes < KeyShift);
+        std::vector<Mask>& ordered = merged.back();
+        for (std::size_t at = 0; at < ordered.size(); ++at) ordered[at] |= static_cast<Mask>(NoSpare - latest[at]) << KeyShift;
+        give(latest.capacity());
+        std::vector<std::uint8_t>().swap(latest);
+        std::vector<std::size_t> runs;
+        for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(ordered.size() * thread / threads);
+        OnThreads(threads, [&](std::size_t thread) {
+            std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(runs[thread]), ordered.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]));
+        });
+        merge(ordered, runs, std::less<Mask>{});
+        for (std::size_t at = 0; at < ordered.size(); ++at) {
+            const int place = NoSpare - static_cast<int>(ordered[at] >> KeyShift);
+            if (placeFrom.empty() || placeFrom.back().second != place) placeFrom.emplace_back(at, place);
+            ordered[at] &= (Mask{1} << KeyShift) - 1;
+        }
+    }
 
-    // The spare move after move m, the latest first.
+    // The index of the first of `among`, in order, that `is` holds for (its
+    // size if none), the threads taking runs of them.
+    const auto firstWhere = [&](const std::vector<Mask>& among, auto&& is) {
+        std::atomic<std::size_t> first{among.size()};
+        std::atomic<std::size_t> next{0};
+        OnThreads(threads, [&](std::size_t) {
+            for (std::size_t at; (at = next.fetch_add(64)) < among.size();) {
+                stop::Check();
+                for (std::size_t i = at; i < std::min(among.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i) {
+                    if (!is(among[i])) continue;
+                    std::size_t seen = first.load();
+                    while (i < seen && !first.compare_exchange_weak(seen, i)) {}
+                }
+            }
+        });
+        return first.load();
+    };
+    // Whether a position whose bound is `left`, two or less, is that many
+    // moves from the finish.
+    const auto onTheWay = [&](Mask board, int left) {
+        return left == 2 ? twoBack(board) : left == 1 ? std::binary_search(last.begin(), last.end(), board) : board == finish;
+    };
+    // The first child of `board` whose bound is `left` and that is that
+    // many moves from the finish, or 0.
+    const auto childOnTheWay = [&](Mask board, int left) {
+        Mask found = 0;
+        children(board, [&](Mask after) {
+            if (found == 0 && needs(after) == left && onTheWay(after, left)) found = after;
+        });
+        return found;
+    };
+    const auto parentIn = [&](const std::vector<Mask>& among, Mask child) {
+        const std::size_t at = firstWhere(among, [&](Mask board) {
+            bool is = false;
+            children(board, [&](Mask after) { is = is || after == child; });
+            return is;
+        });
+        if (at == among.size()) throw std::logic_error("a position of the search has no parent in the level before");
+        return among[at];
+    };
+
+    // The spare move after move m, the latest first, down to the last level
+    // stored whole, which takes every place up to it.
     std::vector<Mask> line; // the positions of the game found, from its last backwards
-    for (int m = static_cast<int>(tight.size()) - 1; m >= 0 && line.empty(); --m) {
-        const int kept = bound - m; // the bound after the spare move
-        const std::vector<Mask>& before = tight[static_cast<std::size_t>(m)];
-        // A batch of them at a time, about as many as lead to a few million
-        // positions three moves from the end.
+    for (int m = static_cast<int>(tight.size()) - 1; m >= stored && line.empty(); --m) {
+        const int kept = bound - m; // the bound after move m + 1
+        const std::vector<std::vector<Mask>>& levelsBefore = m == stored ? merged : tight;
+        const std::vector<Mask>& before = levelsBefore[static_cast<std::size_t>(m)];
+        const std::string place = m == stored && m > 0 ? "the spare move at move " + std::to_string(m + 1) + " or before" : "the spare move " + std::to_string(m + 1);
+        if (kept <= 2) {
+            // The spare move ends two moves or fewer from the finish: its
+            // children are looked up as they come.
+            report(place + ": " + Grouped(before.size()) + " positions before it");
+            if (const std::size_t at = firstWhere(before, [&](Mask board) { return childOnTheWay(board, kept) != 0; }); at < before.size()) {
+                line.push_back(childOnTheWay(before[at], kept));
+                line.push_back(before[at]);
+            }
+        }
+        // Else a batch of them at a time, about as many as lead to a few
+        // million positions three moves from the end.
         std::size_t batch = 16;
-        for (std::size_t from = 0; from < before.size() && line.empty();) {
-            report("the spare move " + std::to_string(m + 1) + ": " + Grouped(from) + " of " + Grouped(before.size()) +
-                   " positions before it");
+        for (std::size_t from = 0; kept > 2 && from < before.size() && line.empty();) {
+            std::string now = place;
+            if (m == stored && m > 0) {
+                const auto at = std::upper_bound(placeFrom.begin(), placeFrom.end(), std::pair<std::size_t, int>{from, NoSpare + 1});
+                const int latestHere = std::prev(at)->second;
+                now = "the spare move at move " + std::to_string(latestHere == NoSpare ? m + 1 : latestHere) + " or before";
+            }
+            report(now + ": " + Grouped(from) + " of " + Grouped(before.size()) + " positions before it");
             std::vector<Mask> parents(before.begin() + static_cast<std::ptrdiff_t>(from),
                                       before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
             take(parents.capacity() * sizeof(Mask));
@@ -259,53 +430,16 @@ auto ShortestSearch<Rows>::SlackSearch() -> std::optional<Game>
             levels.push_back(expand(parents, [&](Mask after) { return needs(after) == kept; }));
             drop(parents);
             for (int left = kept; left > 3; --left) levels.push_back(expand(levels.back(), [&](Mask after) { return needs(after) == left - 1; }));
+            // The first of them three moves from the end, in order, with a
+            // child two moves from it; and back from there a parent in each
+            // level, the first in order.
             const std::vector<Mask>& three = levels.back();
-            // The first of them, in order, whose child two moves from the end is stored.
-            std::atomic<std::size_t> first{three.size()};
-            std::atomic<std::size_t> next{0};
-            OnThreads(threads, [&](std::size_t) {
-                for (std::size_t at; (at = next.fetch_add(64)) < three.size();) {
-                    stop::Check();
-                    for (std::size_t i = at; i < std::min(three.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i) {
-                        bool met = false;
-                        if (kept == 2) met = twoBack(three[i]);
-                        else if (kept == 1) met = std::binary_search(last.begin(), last.end(), three[i]);
-                        else if (kept == 0) met = three[i] == finish;
-                        else children(three[i], [&](Mask after) { met = met || (needs(after) == 2 && twoBack(after)); });
-                        if (!met) continue;
-                        std::size_t seen = first.load();
-                        while (i < seen && !first.compare_exchange_weak(seen, i)) {}
-                    }
-                }
-            });
-            if (const std::size_t at = first.load(); at < three.size()) {
-                // The game back from there: a parent in each level, the first in order.
+            if (const std::size_t at = firstWhere(three, [&](Mask board) { return childOnTheWay(board, 2) != 0; }); at < three.size()) {
                 Mask board = three[at];
-                if (kept >= 3) {
-                    Mask two_ = 0;
-                    children(board, [&](Mask after) {
-                        if (two_ == 0 && needs(after) == 2 && twoBack(after)) two_ = after;
-                    });
-                    line.push_back(two_);
-                }
+                line.push_back(childOnTheWay(board, 2));
                 line.push_back(board);
-                const auto parentIn = [&](const std::vector<Mask>& among, Mask child) {
-                    std::atomic<std::size_t> found{among.size()};
-                    std::atomic<std::size_t> ahead{0};
-                    OnThreads(threads, [&](std::size_t) {
-                        for (std::size_t begin; (begin = ahead.fetch_add(64)) < among.size();)
-                            for (std::size_t i = begin; i < std::min(among.size(), begin + 64) && i < found.load(); ++i) {
-                                bool is = false;
-                                children(among[i], [&](Mask after) { is = is || after == child; });
-                                std::size_t seen = found.load();
-                                while (is && i < seen && !found.compare_exchange_weak(seen, i)) {}
-                            }
-                    });
-                    if (found.load() == among.size()) throw std::logic_error("a position of the search has no parent in the level before");
-                    return among[found.load()];
-                };
                 for (std::size_t level = levels.size() - 1; level-- > 0;) line.push_back(board = parentIn(levels[level], board));
-                for (int moves = m; moves >= 0; --moves) line.push_back(board = parentIn(tight[static_cast<std::size_t>(moves)], board));
+                line.push_back(parentIn(before, board));
             }
             std::size_t made = 0;
             for (auto& level : levels) {
@@ -317,6 +451,8 @@ auto ShortestSearch<Rows>::SlackSearch() -> std::optional<Game>
             const double each = static_cast<double>(made) / static_cast<double>(std::max<std::size_t>(1, std::min(batch, before.size())));
             batch = static_cast<std::size_t>(std::clamp(8e6 / std::max(each, 1e-3), 16.0, 1e6));
         }
+        // The positions back to the start.
+        for (int moves = m - 1; moves >= 0 && !line.empty(); --moves) line.push_back(parentIn(levelsBefore[static_cast<std::size_t>(moves)], line.back()));
     }
     if (line.empty()) return std::nullopt;
     // From the start to the finish: the positions in order, the moves between them.

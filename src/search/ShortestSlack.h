@@ -243,18 +243,18 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     if (budget_.Take(filterWords * sizeof(std::uint64_t))) {
         held += filterWords * sizeof(std::uint64_t);
         filter = MakeLargeArray<std::uint64_t>(filterWords);
-        const auto filterAt = [&](Mask board) { return static_cast<std::size_t>(Hashed(board) >> (64 - filterBits)); };
         // In the hashes' order: each thread's run sets a run of words, sharing only its ends.
         OnThreads(threads, [&](std::size_t thread) {
             for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) {
-                const std::size_t bit = filterAt(two[at]);
+                const std::size_t bit = static_cast<std::size_t>(Hashed(two[at]) >> (64 - filterBits));
                 std::atomic_ref<std::uint64_t>(filter[bit / 64]).fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
             }
         });
     }
+    const auto filterBit = [&](Mask board) { return static_cast<std::size_t>(Hashed(board) >> (64 - filterBits)); };
     const auto twoBack = [&](Mask board) {
         if (filter) {
-            const std::size_t bit = static_cast<std::size_t>(Hashed(board) >> (64 - filterBits));
+            const std::size_t bit = filterBit(board);
             if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return false;
         }
         const std::size_t at = bucket(board);
@@ -377,13 +377,20 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         return left == 2 ? twoBack(board) : left == 1 ? std::binary_search(last.begin(), last.end(), board) : board == finish;
     };
     // The first child of `board` whose bound is `left` and that is that
-    // many moves from the finish, or 0.
+    // many moves from the finish, or 0. The children of that bound are
+    // gathered first and their bits of the filter asked for at once, so
+    // that the reads from memory overlap.
     const auto childOnTheWay = [&](Mask board, int left) {
-        Mask found = 0;
+        thread_local std::vector<Mask> near;
+        near.clear();
         children(board, [&](Mask after) {
-            if (found == 0 && needs(after) == left && onTheWay(after, left)) found = after;
+            if (needs(after) == left) near.push_back(after);
         });
-        return found;
+        if (left == 2 && filter)
+            for (const Mask after : near) __builtin_prefetch(&filter[filterBit(after) / 64]);
+        for (const Mask after : near)
+            if (onTheWay(after, left)) return after;
+        return Mask{0};
     };
     const auto parentIn = [&](const std::vector<Mask>& among, Mask child) {
         const std::size_t at = firstWhere(among, [&](Mask board) {

@@ -110,6 +110,16 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         MergeRuns(positions, runs, less);
         give(room);
     };
+    // `positions` sorted by `less`: a run on each thread, then merged.
+    const auto sortOnThreads = [&](std::vector<Mask>& positions, auto&& less) {
+        std::vector<std::size_t> runs;
+        for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(positions.size() * thread / threads);
+        OnThreads(threads, [&](std::size_t thread) {
+            stop::Check();
+            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(runs[thread]), positions.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]), less);
+        });
+        merge(positions, runs, less);
+    };
     const auto needs = [](Mask board) { return MovesNeeded(board, 0); };
     // Every child of `board`, each a chain reaches once from each hole.
     const auto children = [](Mask board, auto&& emit) {
@@ -221,16 +231,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     std::vector<std::uint32_t> index((std::size_t{1} << IndexBits) + 1, 0);
     const auto bucket = [&](Mask board) { return static_cast<std::size_t>(static_cast<std::uint64_t>(Hashed(board)) >> shift); };
     // Sorted by their hash, so that the runs are even.
-    {
-        const auto byHash = [&](Mask a, Mask b) { return Hashed(a) < Hashed(b); };
-        std::vector<std::size_t> runs;
-        for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(two.size() * thread / threads);
-        OnThreads(threads, [&](std::size_t thread) {
-            stop::Check();
-            std::sort(two.begin() + static_cast<std::ptrdiff_t>(runs[thread]), two.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]), byHash);
-        });
-        merge(two, runs, byHash);
-    }
+    sortOnThreads(two, [&](Mask a, Mask b) { return Hashed(a) < Hashed(b); });
     for (const Mask board : two) ++index[bucket(board) + 1];
     for (std::size_t at = 1; at < index.size(); ++at) index[at] += index[at - 1];
     // Before it, a bit for each of some billions of hashes, set for those
@@ -341,12 +342,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         for (std::size_t at = 0; at < ordered.size(); ++at) ordered[at] |= static_cast<Mask>(NoSpare - latest[at]) << KeyShift;
         give(latest.capacity());
         std::vector<std::uint8_t>().swap(latest);
-        std::vector<std::size_t> runs;
-        for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(ordered.size() * thread / threads);
-        OnThreads(threads, [&](std::size_t thread) {
-            std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(runs[thread]), ordered.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]));
-        });
-        merge(ordered, runs, std::less<Mask>{});
+        sortOnThreads(ordered, std::less<Mask>{});
         for (std::size_t at = 0; at < ordered.size(); ++at) {
             const int place = NoSpare - static_cast<int>(ordered[at] >> KeyShift);
             if (placeFrom.empty() || placeFrom.back().second != place) placeFrom.emplace_back(at, place);

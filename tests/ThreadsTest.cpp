@@ -7,6 +7,7 @@
 #include "PositionSketch.h"
 #include "PositionTable.h"
 #include "SharedSeen.h"
+#include "ShortestTools.h"
 #include "Sweep.h"
 #include "Threads.h"
 
@@ -21,10 +22,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +154,50 @@ TEST(Refused, ATableTheSystemRefusesGivesItsBudgetBack)
                   return back && refused == 3;
               }),
               0);
+}
+
+// The sorts and merges of large vectors work in pieces (of a million
+// entries; a few here, so that small vectors have many): every entry must
+// come out once and in order wherever the pieces fall, among ties too. An
+// entry here is a key and where it was, ordered by the key alone.
+TEST(Pieces, MergesAndSortsKeepEveryEntryInOrder)
+{
+    using Entry = std::pair<int, int>;
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    std::mt19937 random(20270102);
+    struct Case {
+        std::vector<std::size_t> sizes; // of the runs
+        int keys;                       // how many keys, so how many ties
+        std::size_t threads;
+    };
+    const std::vector<Case> cases{
+        {{40, 35}, 5, 2},          {{1, 100}, 3, 3},           {{100, 1}, 3, 3},        {{0, 17, 0, 9}, 4, 2},
+        {{23, 19, 31}, 1000, 4},   {{64, 64, 64, 64, 64}, 2, 3}, {{7}, 10, 2},           {{50, 0}, 6, 1},
+        {{13, 29, 3, 41, 8, 17, 22}, 9, 5},
+    };
+    for (const Case& test : cases) {
+        std::vector<Entry> entries;
+        std::vector<std::size_t> runs{0};
+        for (const std::size_t size : test.sizes) {
+            const auto begin = entries.size();
+            for (std::size_t at = 0; at < size; ++at) entries.emplace_back(static_cast<int>(random() % static_cast<unsigned>(test.keys)), static_cast<int>(entries.size()));
+            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.end());
+            runs.push_back(entries.size());
+        }
+        std::vector<Entry> expected = entries;
+        std::sort(expected.begin(), expected.end());
+
+        std::vector<Entry> merged = entries;
+        pegmoor::shortest::MergeRuns<5>(merged, runs, byKey, test.threads);
+        EXPECT_TRUE(std::is_sorted(merged.begin(), merged.end(), byKey));
+        std::sort(merged.begin(), merged.end());
+        EXPECT_EQ(merged, expected) << test.sizes.size() << " runs, " << test.keys << " keys";
+
+        std::vector<Entry> sorted = entries;
+        std::shuffle(sorted.begin(), sorted.end(), random);
+        pegmoor::shortest::SortStoppable<3>(sorted.begin(), sorted.end(), std::less<Entry>{});
+        EXPECT_EQ(sorted, expected) << test.sizes.size() << " runs, " << test.keys << " keys";
+    }
 }
 
 } // namespace

@@ -42,26 +42,6 @@ auto ShortestSearch<Rows>::SlackFits() const -> bool
            limit_ == MovesNeeded(starts_[0], 0) + 1 && limit_ >= 3;
 }
 
-// `positions`, sorted runs from each of `runs` to the next, merged into one
-// by `less`: pairs of runs on the threads, a round at a time, so that a stop
-// asked for is seen between rounds.
-template <typename Mask, typename Less>
-void MergeRuns(std::vector<Mask>& positions, std::vector<std::size_t> runs, Less less)
-{
-    while (runs.size() > 2) {
-        stop::Check();
-        const std::size_t pairs = (runs.size() - 1) / 2;
-        OnThreads(pairs, [&](std::size_t pair) {
-            const auto at = [&](std::size_t run) { return positions.begin() + static_cast<std::ptrdiff_t>(runs[run]); };
-            std::inplace_merge(at(2 * pair), at(2 * pair + 1), at(2 * pair + 2), less);
-        });
-        std::vector<std::size_t> merged;
-        for (std::size_t run = 0; run < runs.size(); run += 2) merged.push_back(runs[run]);
-        if (merged.back() != runs.back()) merged.push_back(runs.back());
-        runs.swap(merged);
-    }
-}
-
 template <int Rows>
 auto ShortestSearch<Rows>::SpareMoveOnly(int mostMerged) -> Shortest
 {
@@ -103,11 +83,11 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         budget_.Give(bytes);
         held -= bytes;
     };
-    // A merge takes room for half of what it merges.
+    // A merge takes room for as much again as it merges.
     const auto merge = [&](std::vector<Mask>& positions, const std::vector<std::size_t>& runs, auto&& less) {
-        const std::uint64_t room = positions.size() * sizeof(Mask) / 2 + 64;
+        const std::uint64_t room = positions.size() * sizeof(Mask) + 64;
         take(room);
-        MergeRuns(positions, runs, less);
+        MergeRuns(positions, runs, less, threads);
         give(room);
     };
     // `positions` sorted by `less`: a run on each thread, then merged.
@@ -116,7 +96,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(positions.size() * thread / threads);
         OnThreads(threads, [&](std::size_t thread) {
             stop::Check();
-            std::sort(positions.begin() + static_cast<std::ptrdiff_t>(runs[thread]), positions.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]), less);
+            SortStoppable(positions.begin() + static_cast<std::ptrdiff_t>(runs[thread]), positions.begin() + static_cast<std::ptrdiff_t>(runs[thread + 1]), less);
         });
         merge(positions, runs, less);
     };
@@ -144,7 +124,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                         if (keep(after)) mine.push_back(after);
                     });
                 if (mine.size() > sortAt) {
-                    std::sort(mine.begin(), mine.end());
+                    SortStoppable(mine.begin(), mine.end(), std::less<Mask>{});
                     mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
                     sortAt = std::max(sortAt, 2 * mine.size());
                 }
@@ -158,8 +138,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         const GivesBack giveFound{budget_, bytes};
         if (refused.load()) throw MemoryLimitReached();
         OnThreads(threads, [&](std::size_t thread) {
-            stop::Check();
-            std::sort(found[thread].begin(), found[thread].end());
+            SortStoppable(found[thread].begin(), found[thread].end(), std::less<Mask>{});
             found[thread].erase(std::unique(found[thread].begin(), found[thread].end()), found[thread].end());
         });
         std::size_t count = 0;
@@ -173,6 +152,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             runs.push_back(all.size());
             std::vector<Mask>().swap(mine);
         }
+        budget_.Give(bytes.exchange(0)); // the threads' vectors are gone
         merge(all, runs, std::less<Mask>{});
         all.erase(std::unique(all.begin(), all.end()), all.end());
         return all;
@@ -303,7 +283,20 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         const std::vector<Mask>& none = tight[moves + 1];
         take((slack.size() + none.size()) * sizeof(Mask));
         std::vector<Mask> level(slack.size() + none.size());
-        std::merge(slack.begin(), slack.end(), none.begin(), none.end(), level.begin());
+        {
+            // merged a piece at a time, a stop seen between pieces
+            auto out = level.begin();
+            auto fromNone = none.begin();
+            for (auto piece = slack.begin(); piece != slack.end();) {
+                stop::Check();
+                const auto end = piece + std::min<std::ptrdiff_t>(slack.end() - piece, std::ptrdiff_t{1} << 20);
+                const auto noneEnd = std::upper_bound(fromNone, none.end(), *(end - 1));
+                out = std::merge(piece, end, fromNone, noneEnd, out);
+                piece = end;
+                fromNone = noneEnd;
+            }
+            std::copy(fromNone, none.end(), out);
+        }
         drop(slack);
         // A child that keeps the bound of a position with no slack has its
         // spare move now; one that lowers it has its parent's. The latest of
@@ -339,11 +332,15 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         constexpr int KeyShift = static_cast<int>(sizeof(Mask)) * 8 - 8;
         static_assert(Shape::Holes < KeyShift);
         std::vector<Mask>& ordered = merged.back();
-        for (std::size_t at = 0; at < ordered.size(); ++at) ordered[at] |= static_cast<Mask>(NoSpare - latest[at]) << KeyShift;
+        for (std::size_t at = 0; at < ordered.size(); ++at) {
+            if (at % (std::size_t{1} << 20) == 0) stop::Check();
+            ordered[at] |= static_cast<Mask>(NoSpare - latest[at]) << KeyShift;
+        }
         give(latest.capacity());
         std::vector<std::uint8_t>().swap(latest);
         sortOnThreads(ordered, std::less<Mask>{});
         for (std::size_t at = 0; at < ordered.size(); ++at) {
+            if (at % (std::size_t{1} << 20) == 0) stop::Check();
             const int place = NoSpare - static_cast<int>(ordered[at] >> KeyShift);
             if (placeFrom.empty() || placeFrom.back().second != place) placeFrom.emplace_back(at, place);
             ordered[at] &= (Mask{1} << KeyShift) - 1;

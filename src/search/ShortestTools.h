@@ -2,15 +2,18 @@
 
 // The small things the parts of the search for the fewest moves share:
 // where the games begin and end, a mask the threads share, the room of
-// vectors on their way counted in the budget, and work on several threads.
+// vectors on their way counted in the budget, work on several threads, and
+// sorts and merges of large vectors that a stop asked for ends soon.
 
 #include "Budget.h"
+#include "Stop.h"
 #include "Threads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -120,6 +123,89 @@ void OnThreads(std::size_t threads, Work&& work)
     for (std::thread& helper : helpers) helper.join();
     for (const std::exception_ptr& failure : failed)
         if (failure) std::rethrow_exception(failure);
+}
+
+// [first, last) sorted by `less`, in place: split at the middle by
+// nth_element until a piece is small, so that a stop asked for is seen
+// within one pass over the piece being split.
+template <std::ptrdiff_t Piece = std::ptrdiff_t{1} << 20, typename It, typename Less>
+void SortStoppable(It first, It last, Less less)
+{
+    while (last - first > Piece) {
+        stop::Check();
+        const It middle = first + (last - first) / 2;
+        std::nth_element(first, middle, last, less);
+        SortStoppable<Piece>(first, middle, less);
+        first = middle;
+    }
+    std::sort(first, last, less);
+}
+
+// How many of `first`'s n come before the k-th place of `first` and
+// `second` (m) merged by `less`, `first`'s first where they tie.
+template <typename It, typename Less>
+std::size_t TakenFromFirst(It first, std::size_t n, It second, std::size_t m, std::size_t k, Less less)
+{
+    std::size_t low = k > m ? k - m : 0;
+    std::size_t high = std::min(k, n);
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (!less(second[k - mid - 1], first[mid])) low = mid + 1;
+        else high = mid;
+    }
+    return low;
+}
+
+// `positions`, sorted runs from each of `runs` to the next, merged into one
+// by `less` on `threads` threads: a round merges pairs of runs into a second
+// array a piece of a million at a time, each piece where it falls found by
+// a binary search, so that every thread has work to the last round and a
+// stop asked for is seen between pieces.
+template <std::size_t Piece = std::size_t{1} << 20, typename Mask, typename Less>
+void MergeRuns(std::vector<Mask>& positions, std::vector<std::size_t> runs, Less less, std::size_t threads)
+{
+    if (runs.size() <= 2) return;
+    const auto other = std::make_unique_for_overwrite<Mask[]>(positions.size());
+    Mask* from = positions.data();
+    Mask* to = other.get();
+    while (runs.size() > 2) {
+        // A piece: its run pair (the last run alone when their count is odd) and where its output begins.
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+        for (std::size_t run = 0; run + 1 < runs.size(); run += 2)
+            for (std::size_t at = runs[run]; at < runs[std::min(run + 2, runs.size() - 1)]; at += Piece) pieces.emplace_back(run, at);
+        std::atomic<std::size_t> next{0};
+        OnThreads(std::min(threads, pieces.size()), [&](std::size_t) {
+            for (std::size_t task; (task = next.fetch_add(1)) < pieces.size();) {
+                stop::Check();
+                const auto [run, at] = pieces[task];
+                const std::size_t begin = runs[run];
+                const std::size_t middle = runs[std::min(run + 1, runs.size() - 1)];
+                const std::size_t end = runs[std::min(run + 2, runs.size() - 1)];
+                const std::size_t k0 = at - begin;
+                const std::size_t k1 = std::min(end, at + Piece) - begin;
+                const std::size_t n = middle - begin;
+                const std::size_t m = end - middle;
+                const std::size_t i0 = TakenFromFirst(from + begin, n, from + middle, m, k0, less);
+                const std::size_t i1 = TakenFromFirst(from + begin, n, from + middle, m, k1, less);
+                std::merge(from + begin + i0, from + begin + i1, from + middle + (k0 - i0), from + middle + (k1 - i1), to + at, less);
+            }
+        });
+        std::swap(from, to);
+        std::vector<std::size_t> merged;
+        for (std::size_t run = 0; run < runs.size(); run += 2) merged.push_back(runs[run]);
+        if (merged.back() != runs.back()) merged.push_back(runs.back());
+        runs.swap(merged);
+    }
+    if (from != positions.data()) {
+        const std::size_t pieces = (positions.size() + Piece - 1) / Piece;
+        std::atomic<std::size_t> next{0};
+        OnThreads(std::min(threads, pieces), [&](std::size_t) {
+            for (std::size_t piece; (piece = next.fetch_add(1)) < pieces;) {
+                stop::Check();
+                std::copy(from + piece * Piece, from + std::min(positions.size(), (piece + 1) * Piece), positions.data() + piece * Piece);
+            }
+        });
+    }
 }
 
 } // namespace pegmoor::shortest

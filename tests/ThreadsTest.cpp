@@ -173,7 +173,7 @@ TEST(Pieces, MergesAndSortsKeepEveryEntryInOrder)
     const std::vector<Case> cases{
         {{40, 35}, 5, 2},          {{1, 100}, 3, 3},           {{100, 1}, 3, 3},        {{0, 17, 0, 9}, 4, 2},
         {{23, 19, 31}, 1000, 4},   {{64, 64, 64, 64, 64}, 2, 3}, {{7}, 10, 2},           {{50, 0}, 6, 1},
-        {{13, 29, 3, 41, 8, 17, 22}, 9, 5},
+        {{13, 29, 3, 41, 8, 17, 22}, 9, 5}, {{0, 0, 0}, 1, 3},
     };
     for (const Case& test : cases) {
         std::vector<Entry> entries;

@@ -164,7 +164,7 @@ std::size_t TakenFromFirst(It first, std::size_t n, It second, std::size_t m, st
 template <std::size_t Piece = std::size_t{1} << 20, typename Mask, typename Less>
 void MergeRuns(std::vector<Mask>& positions, std::vector<std::size_t> runs, Less less, std::size_t threads)
 {
-    if (runs.size() <= 2) return;
+    if (runs.size() <= 2 || positions.empty()) return;
     const auto other = std::make_unique_for_overwrite<Mask[]>(positions.size());
     Mask* from = positions.data();
     Mask* to = other.get();

@@ -2,6 +2,8 @@
 // threads there are. A process near its memory limit is refused a thread's
 // stack; the program once ended there ("terminate called"). And tables the
 // system refuses their memory: the budget gets back what it lent them.
+// And the sorts and merges that split large vectors into pieces for the
+// threads.
 
 #include "Budget.h"
 #include "PositionSketch.h"

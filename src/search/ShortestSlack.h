@@ -147,8 +147,16 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         std::vector<Mask> all;
         all.reserve(count);
         std::vector<std::size_t> runs{0};
+        // A piece at a time, a stop seen between pieces; each thread's
+        // vector goes as soon as it is copied, so that its pages are not
+        // held twice.
         for (auto& mine : found) {
-            all.insert(all.end(), mine.begin(), mine.end());
+            for (auto piece = mine.begin(); piece != mine.end();) {
+                stop::Check();
+                const auto end = piece + std::min<std::ptrdiff_t>(mine.end() - piece, std::ptrdiff_t{1} << 20);
+                all.insert(all.end(), piece, end);
+                piece = end;
+            }
             runs.push_back(all.size());
             std::vector<Mask>().swap(mine);
         }

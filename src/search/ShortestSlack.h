@@ -105,6 +105,25 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     const auto children = [](Mask board, auto&& emit) {
         for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) Moves::Reached(board, bits::Lowest(pegs), [&](Mask after, int) { emit(after); });
     };
+    // The children of `board` whose regions need `target` moves. A move
+    // leaves full every region it does not start in, so when fewer are
+    // wanted, a peg whose regions aside need more has no such child, and its
+    // chains are not followed.
+    const auto childrenNeeding = [&](Mask board, int target, auto&& emit) {
+        const bool fewer = needs(board) > target;
+        for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) {
+            const int peg = bits::Lowest(pegs);
+            if (fewer) {
+                // (the bound asked only of a peg that can jump)
+                const auto jumps = Moves::Table::From(peg);
+                if (std::none_of(jumps.begin(), jumps.end(), [&](const Jump& jump) { return jump.Fits(board); })) continue;
+                if (MovesNeeded(board, Shape::Bit(peg)) > target) continue;
+            }
+            Moves::Reached(board, peg, [&](Mask after, int) {
+                if (needs(after) == target) emit(after);
+            });
+        }
+    };
     const auto Hashed = [](Mask board) { return bits::Fold(board) * 0x9E3779B97F4A7C15ULL; };
     // What `make` makes from the positions of `from` (`step` at a time)
     // that `keep` keeps, sorted, each once.
@@ -165,7 +184,10 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         all.erase(std::unique(all.begin(), all.end()), all.end());
         return all;
     };
-    const auto expand = [&](const std::vector<Mask>& from, auto&& keep) { return expandWith(from, 64, children, keep); };
+    // The children of `from` whose regions need `target` moves.
+    const auto expand = [&](const std::vector<Mask>& from, int target) {
+        return expandWith(from, 64, [&](Mask board, auto&& emit) { childrenNeeding(board, target, emit); }, [](Mask) { return true; });
+    };
     const auto drop = [&](std::vector<Mask>& positions) {
         give(positions.capacity() * sizeof(Mask));
         std::vector<Mask>().swap(positions);
@@ -259,7 +281,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // Forwards: the positions with no slack, move by move.
     std::vector<std::vector<Mask>> tight{{start}};
     for (int moves = 1; moves < limit_; ++moves) {
-        tight.push_back(expand(tight.back(), [&](Mask after) { return moves + needs(after) == bound; }));
+        tight.push_back(expand(tight.back(), bound - moves));
         if (tight.back().empty()) break;
     }
     // And with them those with one move of slack, move by move, each level
@@ -283,7 +305,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         const std::uint64_t holding = held;
         std::vector<Mask> slack;
         try {
-            slack = expand(merged[moves], [&](Mask after) { return needs(after) == bound - static_cast<int>(moves); });
+            slack = expand(merged[moves], bound - static_cast<int>(moves));
         } catch (const MemoryLimitReached&) {
             give(held - holding); // what it took went with it
             break;
@@ -318,8 +340,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 stop::Check();
                 for (std::size_t i = at; i < std::min(parents.size(), at + 64); ++i) {
                     const auto given = static_cast<std::uint8_t>(latest[i] == NoSpare ? moves + 1 : latest[i]);
-                    children(parents[i], [&](Mask after) {
-                        if (needs(after) != bound - static_cast<int>(moves)) return;
+                    childrenNeeding(parents[i], bound - static_cast<int>(moves), [&](Mask after) {
                         const auto found = std::lower_bound(level.begin(), level.end(), after);
                         std::atomic_ref<std::uint8_t> place(places[static_cast<std::size_t>(found - level.begin())]);
                         for (std::uint8_t seen = place.load(std::memory_order_relaxed); seen < given && !place.compare_exchange_weak(seen, given);) {}
@@ -384,9 +405,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     const auto childOnTheWay = [&](Mask board, int left) {
         thread_local std::vector<Mask> near;
         near.clear();
-        children(board, [&](Mask after) {
-            if (needs(after) == left) near.push_back(after);
-        });
+        childrenNeeding(board, left, [&](Mask after) { near.push_back(after); });
         if (left == 2 && filter)
             for (const Mask after : near) __builtin_prefetch(&filter[filterBit(after) / 64]);
         for (const Mask after : near)
@@ -435,9 +454,9 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                                       before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
             take(parents.capacity() * sizeof(Mask));
             std::vector<std::vector<Mask>> levels;
-            levels.push_back(expand(parents, [&](Mask after) { return needs(after) == kept; }));
+            levels.push_back(expand(parents, kept));
             drop(parents);
-            for (int left = kept; left > 3; --left) levels.push_back(expand(levels.back(), [&](Mask after) { return needs(after) == left - 1; }));
+            for (int left = kept; left > 3; --left) levels.push_back(expand(levels.back(), left - 1));
             // The first of them three moves from the end, in order, with a
             // child two moves from it; and back from there a parent in each
             // level, the first in order.

@@ -244,29 +244,34 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     sortOnThreads(two, [&](Mask a, Mask b) { return Hashed(a) < Hashed(b); });
     for (const Mask board : two) ++index[bucket(board) + 1];
     for (std::size_t at = 1; at < index.size(); ++at) index[at] += index[at - 1];
-    // Before it, a bit for each of some billions of hashes, set for those
-    // stored: most positions looked up are not there, and one bit read tells.
-    // Without it if the budget has no room for it.
+    // Before it, a filter of some billions of bits: each position stored
+    // sets two bits of one word that its hash picks. Most positions looked
+    // up are not there, and one word read tells of all but about one in a
+    // hundred. Without it if the budget has no room for it.
     int filterBits = 26;
     while (filterBits < 32 && (std::size_t{1} << filterBits) < 16 * two.size()) ++filterBits;
     const std::size_t filterWords = (std::size_t{1} << filterBits) / 64;
     LargeArray<std::uint64_t> filter;
+    // The word of a position and its two bits.
+    const auto filterWord = [&](Mask board) { return static_cast<std::size_t>(Hashed(board) >> (64 - (filterBits - 6))); };
+    const auto filterMarks = [&](Mask board) {
+        const std::uint64_t mixed = (Hashed(board) ^ Hashed(board) >> 31) * 0xD6E8FEB86659FD93ULL;
+        return std::uint64_t{1} << (mixed >> 58) | std::uint64_t{1} << (mixed >> 52 & 63);
+    };
     if (budget_.Take(filterWords * sizeof(std::uint64_t))) {
         held += filterWords * sizeof(std::uint64_t);
         filter = MakeLargeArray<std::uint64_t>(filterWords);
         // In the hashes' order: each thread's run sets a run of words, sharing only its ends.
         OnThreads(threads, [&](std::size_t thread) {
             for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) {
-                const std::size_t bit = static_cast<std::size_t>(Hashed(two[at]) >> (64 - filterBits));
-                std::atomic_ref<std::uint64_t>(filter[bit / 64]).fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+                std::atomic_ref<std::uint64_t>(filter[filterWord(two[at])]).fetch_or(filterMarks(two[at]), std::memory_order_relaxed);
             }
         });
     }
-    const auto filterBit = [&](Mask board) { return static_cast<std::size_t>(Hashed(board) >> (64 - filterBits)); };
     const auto twoBack = [&](Mask board) {
         if (filter) {
-            const std::size_t bit = filterBit(board);
-            if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return false;
+            const std::uint64_t marks = filterMarks(board);
+            if ((filter[filterWord(board)] & marks) != marks) return false;
         }
         const std::size_t at = bucket(board);
         const auto begin = two.begin() + index[at];
@@ -407,10 +412,38 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         near.clear();
         childrenNeeding(board, left, [&](Mask after) { near.push_back(after); });
         if (left == 2 && filter)
-            for (const Mask after : near) __builtin_prefetch(&filter[filterBit(after) / 64]);
+            for (const Mask after : near) __builtin_prefetch(&filter[filterWord(after)]);
         for (const Mask after : near)
             if (onTheWay(after, left)) return after;
         return Mask{0};
+    };
+    // The index of the first of `among` (positions three moves from the
+    // finish) with a child two moves from it, or its size. The children of
+    // 64 positions at a time are made first, each word of the filter asked
+    // for as its child is made, so that the reads from memory overlap the
+    // work and one another.
+    const auto firstThreeBack = [&](const std::vector<Mask>& among) {
+        std::atomic<std::size_t> first{among.size()};
+        std::atomic<std::size_t> next{0};
+        OnThreads(threads, [&](std::size_t) {
+            std::vector<std::pair<Mask, std::size_t>> near; // each child and the index of its parent
+            for (std::size_t at; (at = next.fetch_add(64)) < among.size();) {
+                stop::Check();
+                near.clear();
+                for (std::size_t i = at; i < std::min(among.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i)
+                    childrenNeeding(among[i], 2, [&](Mask after) {
+                        if (filter) __builtin_prefetch(&filter[filterWord(after)]);
+                        near.emplace_back(after, i);
+                    });
+                for (const auto& [after, i] : near) {
+                    if (!twoBack(after)) continue;
+                    std::size_t seen = first.load();
+                    while (i < seen && !first.compare_exchange_weak(seen, i)) {}
+                    break;
+                }
+            }
+        });
+        return first.load();
     };
     const auto parentIn = [&](const std::vector<Mask>& among, Mask child) {
         const std::size_t at = firstWhere(among, [&](Mask board) {
@@ -461,7 +494,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             // child two moves from it; and back from there a parent in each
             // level, the first in order.
             const std::vector<Mask>& three = levels.back();
-            if (const std::size_t at = firstWhere(three, [&](Mask board) { return childOnTheWay(board, 2) != 0; }); at < three.size()) {
+            if (const std::size_t at = firstThreeBack(three); at < three.size()) {
                 Mask board = three[at];
                 line.push_back(childOnTheWay(board, 2));
                 line.push_back(board);

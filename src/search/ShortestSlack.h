@@ -27,6 +27,7 @@
 
 #include "ShortestSearch.h"
 
+#include "CornerPatterns.h"
 #include "LargeArray.h"
 
 namespace pegmoor::shortest {
@@ -109,7 +110,9 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // leaves full every region it does not start in, so when fewer are
     // wanted, a peg whose regions aside need more has no such child, and its
     // chains are not followed.
-    const auto childrenNeeding = [&](Mask board, int target, auto&& emit) {
+    // (With `anyBound`, every child of the pegs followed: the caller asks
+    // of each whether it is in a set of positions that all need `target`.)
+    const auto childrenNeeding = [&](Mask board, int target, auto&& emit, bool anyBound = false) {
         const bool fewer = needs(board) > target;
         for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) {
             const int peg = bits::Lowest(pegs);
@@ -120,7 +123,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 if (MovesNeeded(board, Shape::Bit(peg)) > target) continue;
             }
             Moves::Reached(board, peg, [&](Mask after, int) {
-                if (needs(after) == target) emit(after);
+                if (anyBound || needs(after) == target) emit(after);
             });
         }
     };
@@ -268,7 +271,20 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             }
         });
     }
+    // And before both, the patterns of pegs they leave in the corners.
+    using Corners = CornerPatterns<Shape, Mask>;
+    take(Corners::Bytes * (threads + 1));
+    Corners corners;
+    {
+        std::vector<Corners> each(threads);
+        OnThreads(threads, [&](std::size_t thread) {
+            for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) each[thread].Add(two[at]);
+        });
+        for (const Corners& mine : each) corners.Merge(mine);
+    }
+    give(Corners::Bytes * threads);
     const auto twoBack = [&](Mask board) {
+        if (!corners.MayHold(board)) return false;
         if (filter) {
             const std::uint64_t marks = filterMarks(board);
             if ((filter[filterWord(board)] & marks) != marks) return false;
@@ -419,9 +435,11 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     };
     // The index of the first of `among` (positions three moves from the
     // finish) with a child two moves from it, or its size. The children of
-    // 64 positions at a time are made first, each word of the filter asked
-    // for as its child is made, so that the reads from memory overlap the
-    // work and one another.
+    // 64 positions at a time are made first, and those whose corners could
+    // be two moves from the finish kept (nearly none), each word of the
+    // filter asked for as its child is kept, so that the reads from memory
+    // overlap the work and one another. A child that is there needs two
+    // moves, so the bound of each is not asked.
     const auto firstThreeBack = [&](const std::vector<Mask>& among) {
         std::atomic<std::size_t> first{among.size()};
         std::atomic<std::size_t> next{0};
@@ -432,9 +450,10 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 near.clear();
                 for (std::size_t i = at; i < std::min(among.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i)
                     childrenNeeding(among[i], 2, [&](Mask after) {
+                        if (!corners.MayHold(after)) return;
                         if (filter) __builtin_prefetch(&filter[filterWord(after)]);
                         near.emplace_back(after, i);
-                    });
+                    }, true);
                 for (const auto& [after, i] : near) {
                     if (!twoBack(after)) continue;
                     std::size_t seen = first.load();

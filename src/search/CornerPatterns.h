@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Bits.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pegmoor {
+
+// The patterns of pegs that a set of positions shows in each corner of the
+// triangle (the holes fewer than `Side` rows from it), a bit for each
+// pattern by a hash. A position whose pattern in some corner is not among
+// them is not in the set.
+//
+// Positions a few moves from the finish leave the corners nearly empty, in
+// some tens of thousands of ways out of two million; the positions looked
+// up there mostly do not, and these bits (768 KiB for the three corners)
+// are read from the processor's own cache where a filter of the whole set
+// would be read from memory.
+template <typename Shape, typename Mask>
+class CornerPatterns {
+public:
+    static constexpr int Side = 6;
+    static constexpr int Bits = 21; // bits for each corner
+    static constexpr std::size_t Bytes = std::size_t{3} << (Bits - 3);
+
+    CornerPatterns() : words_(std::size_t{3} << (Bits - 6), 0)
+    {
+        for (int hole = 1; hole <= Shape::Holes; ++hole) {
+            const int row = Shape::Row(hole) - 1;      // from the side of corner 1 and the second
+            const int column = Shape::Column(hole) - 1; // from the side of corner 1 and the third
+            if (row + column < Side) corners_[0] |= Shape::Bit(hole);
+            if (column >= Shape::Rows - Side) corners_[1] |= Shape::Bit(hole);
+            if (row >= Shape::Rows - Side) corners_[2] |= Shape::Bit(hole);
+        }
+    }
+
+    void Add(Mask board)
+    {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::size_t at = Index(corner, board);
+            words_[at / 64] |= std::uint64_t{1} << (at % 64);
+        }
+    }
+    // Those of `other` too.
+    void Merge(const CornerPatterns& other)
+    {
+        for (std::size_t word = 0; word < words_.size(); ++word) words_[word] |= other.words_[word];
+    }
+    // False when `board` is not in the set.
+    bool MayHold(Mask board) const
+    {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::size_t at = Index(corner, board);
+            if ((words_[at / 64] >> (at % 64) & 1) == 0) return false;
+        }
+        return true;
+    }
+
+private:
+    std::size_t Index(std::size_t corner, Mask board) const
+    {
+        const std::uint64_t hashed = bits::Fold(board & corners_[corner]) * 0x9E3779B97F4A7C15ULL;
+        return corner << Bits | static_cast<std::size_t>(hashed >> (64 - Bits));
+    }
+
+    std::array<Mask, 3> corners_{};
+    std::vector<std::uint64_t> words_;
+};
+
+} // namespace pegmoor

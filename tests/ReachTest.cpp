@@ -319,6 +319,49 @@ TEST(MovesLeft, TheRegionsOfLargeBoards)
     TheSameForEveryImage<12>(1212);
 }
 
+// Leaving out a peg changes the bound only where the peg stands in a full
+// region: on random boards of every density, every peg whose leaving out
+// lowers the bound is among those the regions name.
+template <int Rows>
+void OnlyThePegsOfFullRegionsCount(std::uint64_t draw)
+{
+    using Shape = pegmoor::Geometry<Rows>;
+    using Left = pegmoor::MovesLeft<Rows>;
+    using Mask = typename Left::Mask;
+    std::mt19937_64 random(draw);
+    int lowering = 0;
+    int outside = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        Mask board = 0;
+        const int odds = 2 + trial % 4; // a hole empty one time in `odds`
+        for (int hole = 1; hole <= Shape::Holes; ++hole)
+            if (random() % static_cast<std::uint64_t>(odds) != 0) board |= Mask{1} << hole;
+        const Mask named = Left::InFullRegions(board);
+        ASSERT_EQ(named & ~board, Mask{0});
+        const int bound = Left::AtLeast(board, 0);
+        for (int hole = 1; hole <= Shape::Holes; ++hole) {
+            const Mask peg = Mask{1} << hole;
+            if ((board & peg) == 0) continue;
+            const bool lowers = Left::AtLeast(board, peg) != bound;
+            lowering += lowers ? 1 : 0;
+            outside += (named & peg) == 0 ? 1 : 0;
+            if (lowers) {
+                ASSERT_NE(named & peg, Mask{0}) << "hole " << hole << " of a board of " << Rows << " rows";
+            }
+        }
+    }
+    EXPECT_GT(lowering, 0);
+    EXPECT_GT(outside, 0);
+}
+
+TEST(MovesLeft, OnlyThePegsOfFullRegionsCount)
+{
+    OnlyThePegsOfFullRegionsCount<4>(44);
+    OnlyThePegsOfFullRegionsCount<7>(77);
+    OnlyThePegsOfFullRegionsCount<10>(1010);
+    OnlyThePegsOfFullRegionsCount<12>(1212);
+}
+
 // The jumps never raise the weight towards any hole: the pagoda property, jump by jump.
 TEST(Reach, NoJumpRaisesTheWeight)
 {

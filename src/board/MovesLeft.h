@@ -54,6 +54,18 @@ public:
         return moves;
     }
 
+    // The pegs of `board` that stand in one of its full regions: a corner,
+    // two neighbouring side holes or a hexagon, all full. Leaving out any
+    // other peg leaves every region as it was, so its AtLeast is the
+    // board's own.
+    static Mask InFullRegions(Mask board)
+    {
+        Mask in = 0;
+        for (const Mask region : Regions)
+            if ((board & region) == region) in |= region;
+        return in;
+    }
+
 private:
     static constexpr int Inner = Rows - 2; // the holes of a side between its corners
 
@@ -119,6 +131,19 @@ private:
             hexagons[at++] = hexagon;
         }
         return hexagons;
+    }();
+
+    // Every least region alone: the corners, each two neighbouring holes
+    // of a side between its corners, the hexagons.
+    static constexpr std::size_t RegionCount = 3 + 3 * (Inner > 0 ? Inner - 1 : 0) + HexagonCount;
+    static constexpr std::array<Mask, RegionCount> Regions = [] {
+        std::array<Mask, RegionCount> regions{};
+        std::size_t at = 0;
+        for (const int corner : {1, Rows, Shape::Holes}) regions[at++] = Mask{1} << corner;
+        for (const auto& side : Sides)
+            for (std::size_t hole = 0; hole + 1 < side.size(); ++hole) regions[at++] = Mask{1} << side[hole] | Mask{1} << side[hole + 1];
+        for (const Mask hexagon : Hexagons) regions[at++] = hexagon;
+        return regions;
     }();
 
     // For each set of full hexagons, the most of them that share no hole:

@@ -114,7 +114,8 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // of each whether it is in a set of positions that all need `target`.)
     const auto childrenNeeding = [&](Mask board, int target, auto&& emit, bool anyBound = false) {
         const bool fewer = needs(board) > target;
-        for (Mask pegs = board; pegs != 0; pegs &= pegs - 1) {
+        // (only the pegs in a full region can start such a move)
+        for (Mask pegs = fewer ? MovesLeft<Rows>::InFullRegions(board) & board : board; pegs != 0; pegs &= pegs - 1) {
             const int peg = bits::Lowest(pegs);
             if (fewer) {
                 // (the bound asked only of a peg that can jump)

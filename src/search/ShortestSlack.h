@@ -273,17 +273,24 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         });
     }
     // And before both, the patterns of pegs they leave in the corners.
+    // A copy on each thread, or on one if the budget has no room for them.
     using Corners = CornerPatterns<Shape, Mask>;
-    take(Corners::Bytes * (threads + 1));
+    take(Corners::Bytes);
     Corners corners;
-    {
+    if (budget_.Take(Corners::Bytes * threads)) {
+        held += Corners::Bytes * threads;
         std::vector<Corners> each(threads);
         OnThreads(threads, [&](std::size_t thread) {
             for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) each[thread].Add(two[at]);
         });
         for (const Corners& mine : each) corners.Merge(mine);
+        give(Corners::Bytes * threads);
+    } else {
+        for (std::size_t at = 0; at < two.size(); ++at) {
+            if (at % (std::size_t{1} << 20) == 0) stop::Check();
+            corners.Add(two[at]);
+        }
     }
-    give(Corners::Bytes * threads);
     const auto twoBack = [&](Mask board) {
         if (!corners.MayHold(board)) return false;
         if (filter) {

@@ -281,7 +281,10 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         held += Corners::Bytes * threads;
         std::vector<Corners> each(threads);
         OnThreads(threads, [&](std::size_t thread) {
-            for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) each[thread].Add(two[at]);
+            for (std::size_t at = two.size() * thread / threads; at < two.size() * (thread + 1) / threads; ++at) {
+                if (at % (std::size_t{1} << 20) == 0) stop::Check();
+                each[thread].Add(two[at]);
+            }
         });
         for (const Corners& mine : each) corners.Merge(mine);
         give(Corners::Bytes * threads);

@@ -30,8 +30,10 @@ public:
     CornerPatterns() : words_(std::size_t{3} << (Bits - 6), 0)
     {
         for (int hole = 1; hole <= Shape::Holes; ++hole) {
-            const int row = Shape::Row(hole) - 1;      // from the side of corner 1 and the second
-            const int column = Shape::Column(hole) - 1; // from the side of corner 1 and the third
+            // Rows away from the side of the first row, and from the side
+            // of the first column: the corners are holes 1, Rows and Holes.
+            const int row = Shape::Row(hole) - 1;
+            const int column = Shape::Column(hole) - 1;
             if (row + column < Side) corners_[0] |= Shape::Bit(hole);
             if (column >= Shape::Rows - Side) corners_[1] |= Shape::Bit(hole);
             if (row >= Shape::Rows - Side) corners_[2] |= Shape::Bit(hole);

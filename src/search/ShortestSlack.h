@@ -115,7 +115,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     const auto childrenNeeding = [&](Mask board, int target, auto&& emit, bool anyBound = false) {
         const bool fewer = needs(board) > target;
         // (only the pegs in a full region can start such a move)
-        for (Mask pegs = fewer ? MovesLeft<Rows>::InFullRegions(board) & board : board; pegs != 0; pegs &= pegs - 1) {
+        for (Mask pegs = fewer ? MovesLeft<Rows>::InFullRegions(board) : board; pegs != 0; pegs &= pegs - 1) {
             const int peg = bits::Lowest(pegs);
             if (fewer) {
                 // (the bound asked only of a peg that can jump)

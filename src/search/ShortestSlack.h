@@ -432,14 +432,15 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     };
     // The first child of `board` whose bound is `left` and that is that
     // many moves from the finish, or 0. The children of that bound are
-    // gathered first and their bits of the filter asked for at once, so
-    // that the reads from memory overlap.
+    // gathered first and the filter's words of those the corners let
+    // through asked for at once, so that the reads from memory overlap.
     const auto childOnTheWay = [&](Mask board, int left) {
         thread_local std::vector<Mask> near;
         near.clear();
         childrenNeeding(board, left, [&](Mask after) { near.push_back(after); });
         if (left == 2 && filter)
-            for (const Mask after : near) __builtin_prefetch(&filter[filterWord(after)]);
+            for (const Mask after : near)
+                if (corners.MayHold(after)) __builtin_prefetch(&filter[filterWord(after)]);
         for (const Mask after : near)
             if (onTheWay(after, left)) return after;
         return Mask{0};

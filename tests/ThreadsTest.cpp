@@ -27,6 +27,7 @@
 #include <random>
 #include <stdexcept>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -200,6 +201,47 @@ TEST(Pieces, MergesAndSortsKeepEveryEntryInOrder)
         pegmoor::shortest::SortStoppable<3>(sorted.begin(), sorted.end(), std::less<Entry>{});
         EXPECT_EQ(sorted, expected) << test.sizes.size() << " runs, " << test.keys << " keys";
     }
+}
+
+// The sort by digits of 11 bits against std::sort: boards as sparse as late
+// in a game, keys alike in every digit but one (the highest bit, the lowest,
+// the middle of a digit), few keys, and every bit at random; sizes on both
+// sides of where it leaves the work to std::sort; 64 and 128 bits.
+template <typename Mask>
+void ExpectSortedAsStdSort(std::mt19937_64& random)
+{
+    constexpr int Bits = static_cast<int>(sizeof(Mask)) * 8;
+    const auto wide = [&] { return static_cast<Mask>(static_cast<Mask>(random()) << 64 % Bits ^ static_cast<Mask>(random())); };
+    const std::vector<std::pair<std::string, std::function<Mask()>>> kinds{
+        {"sparse boards", [&] {
+             Mask board = 0;
+             for (int hole = 1; hole <= 55; ++hole)
+                 if (random() % 6 == 0) board |= Mask{1} << hole;
+             return board;
+         }},
+        {"the highest bit", [&] { return static_cast<Mask>(Mask{random() % 2} << (Bits - 1) | Mask{12345}); }},
+        {"the lowest bit", [&] { return static_cast<Mask>(Mask{random() % 2} | Mask{1} << (Bits - 2)); }},
+        {"a middle bit", [&] { return static_cast<Mask>(Mask{random() % 2} << 27 | Mask{7} << 40); }},
+        {"few keys", [&] { return static_cast<Mask>(Mask{random() % 5} * 0x0123456789ABCDEFULL); }},
+        {"every bit", wide},
+    };
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70001}})
+        for (const auto& [kind, make] : kinds) {
+            std::vector<Mask> values(size);
+            for (Mask& value : values) value = make();
+            std::vector<Mask> expected = values;
+            std::sort(expected.begin(), expected.end());
+            std::vector<Mask> scratch(size);
+            pegmoor::shortest::SortByDigits(values.data(), values.size(), scratch.data());
+            EXPECT_TRUE(values == expected) << Bits << " bits, " << size << " of " << kind;
+        }
+}
+
+TEST(Pieces, SortByDigitsAsStdSort)
+{
+    std::mt19937_64 random(20270103);
+    ExpectSortedAsStdSort<std::uint64_t>(random);
+    ExpectSortedAsStdSort<pegmoor::Wide>(random);
 }
 
 } // namespace

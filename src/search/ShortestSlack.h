@@ -132,12 +132,37 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // What `make` makes from the positions of `from` (`step` at a time)
     // that `keep` keeps, sorted, each once.
     const auto expandWith = [&](const std::vector<Mask>& from, std::size_t step, auto&& make, auto&& keep) {
-        std::vector<std::vector<Mask>> found(threads);
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::uint64_t> bytes{0};
+        // Each thread's positions, and room as large to sort them through
+        // by their digits when the budget has it (else they are sorted in
+        // place); on cache lines of their own, for the end of the vector
+        // moves with each position.
+        struct alignas(64) Found {
+            std::vector<Mask> Positions;
+            std::unique_ptr<Mask[]> Room;
+            std::size_t RoomSize = 0;
+        };
+        std::vector<Found> found(threads);
+        alignas(64) std::atomic<std::size_t> next{0};
+        alignas(64) std::atomic<std::uint64_t> bytes{0};
+        const GivesBack giveFound{budget_, bytes};
         std::atomic<bool> refused{false};
+        const auto sortDistinct = [&](Found& mine) {
+            std::vector<Mask>& positions = mine.Positions;
+            if (mine.RoomSize < positions.size()) {
+                const std::size_t more = positions.size() + positions.size() / 4;
+                if (budget_.Take((more - mine.RoomSize) * sizeof(Mask))) {
+                    bytes.fetch_add((more - mine.RoomSize) * sizeof(Mask));
+                    mine.Room.reset();
+                    mine.Room = std::make_unique_for_overwrite<Mask[]>(more);
+                    mine.RoomSize = more;
+                }
+            }
+            if (mine.RoomSize >= positions.size()) SortByDigits(positions.data(), positions.size(), mine.Room.get());
+            else SortStoppable(positions.begin(), positions.end(), std::less<Mask>{});
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        };
         OnThreads(threads, [&](std::size_t thread) {
-            std::vector<Mask>& mine = found[thread];
+            std::vector<Mask>& mine = found[thread].Positions;
             std::size_t sortAt = std::size_t{1} << 20;
             for (std::size_t at; (at = next.fetch_add(step)) < from.size() && !refused.load(std::memory_order_relaxed);) {
                 stop::Check();
@@ -147,8 +172,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                         if (keep(after)) mine.push_back(after);
                     });
                 if (mine.size() > sortAt) {
-                    SortStoppable(mine.begin(), mine.end(), std::less<Mask>{});
-                    mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+                    sortDistinct(found[thread]);
                     sortAt = std::max(sortAt, 2 * mine.size());
                 }
                 if (mine.capacity() > room) {
@@ -158,14 +182,16 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 }
             }
         });
-        const GivesBack giveFound{budget_, bytes};
         if (refused.load()) throw MemoryLimitReached();
         OnThreads(threads, [&](std::size_t thread) {
-            SortStoppable(found[thread].begin(), found[thread].end(), std::less<Mask>{});
-            found[thread].erase(std::unique(found[thread].begin(), found[thread].end()), found[thread].end());
+            Found& mine = found[thread];
+            sortDistinct(mine);
+            mine.Room.reset();
+            budget_.Give(mine.RoomSize * sizeof(Mask));
+            bytes.fetch_sub(mine.RoomSize * sizeof(Mask));
         });
         std::size_t count = 0;
-        for (const auto& mine : found) count += mine.size();
+        for (const Found& mine : found) count += mine.Positions.size();
         take(count * sizeof(Mask));
         std::vector<Mask> all;
         all.reserve(count);
@@ -173,7 +199,8 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         // A piece at a time, a stop seen between pieces; each thread's
         // vector goes as soon as it is copied, so that its pages are not
         // held twice.
-        for (auto& mine : found) {
+        for (Found& each : found) {
+            std::vector<Mask>& mine = each.Positions;
             for (auto piece = mine.begin(); piece != mine.end();) {
                 stop::Check();
                 const auto end = piece + std::min<std::ptrdiff_t>(mine.end() - piece, std::ptrdiff_t{1} << 20);
@@ -411,12 +438,12 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // The index of the first of `among`, in order, that `is` holds for (its
     // size if none), the threads taking runs of them.
     const auto firstWhere = [&](const std::vector<Mask>& among, auto&& is) {
-        std::atomic<std::size_t> first{among.size()};
-        std::atomic<std::size_t> next{0};
+        alignas(64) std::atomic<std::size_t> first{among.size()};
+        alignas(64) std::atomic<std::size_t> next{0}; // apart: it changes all the time
         OnThreads(threads, [&](std::size_t) {
             for (std::size_t at; (at = next.fetch_add(64)) < among.size();) {
                 stop::Check();
-                for (std::size_t i = at; i < std::min(among.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i) {
+                for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i) {
                     if (!is(among[i])) continue;
                     std::size_t seen = first.load();
                     while (i < seen && !first.compare_exchange_weak(seen, i)) {}
@@ -453,14 +480,14 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // overlap the work and one another. A child that is there needs two
     // moves, so the bound of each is not asked.
     const auto firstThreeBack = [&](const std::vector<Mask>& among) {
-        std::atomic<std::size_t> first{among.size()};
-        std::atomic<std::size_t> next{0};
+        alignas(64) std::atomic<std::size_t> first{among.size()};
+        alignas(64) std::atomic<std::size_t> next{0}; // apart: it changes all the time
         OnThreads(threads, [&](std::size_t) {
             std::vector<std::pair<Mask, std::size_t>> near; // each child and the index of its parent
             for (std::size_t at; (at = next.fetch_add(64)) < among.size();) {
                 stop::Check();
                 near.clear();
-                for (std::size_t i = at; i < std::min(among.size(), at + 64) && i < first.load(std::memory_order_relaxed); ++i)
+                for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i)
                     childrenNeeding(among[i], 2, [&](Mask after) {
                         if (!corners.MayHold(after)) return;
                         if (filter) __builtin_prefetch(&filter[filterWord(after)]);

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pegmoor::shortest {
@@ -139,6 +140,39 @@ void SortStoppable(It first, It last, Less less)
         first = middle;
     }
     std::sort(first, last, less);
+}
+
+// [data, data + n) in increasing order, through `scratch` of as many: a
+// stable pass for each digit of 11 bits, from the lowest, in which they
+// differ (the counts of every digit taken in one pass first). Some five
+// times as fast as std::sort on a few million positions (a few thousand
+// or fewer go to std::sort). A stop asked for is seen between passes.
+template <typename Mask>
+void SortByDigits(Mask* data, std::size_t n, Mask* scratch)
+{
+    if (n < 4096) { // too few to pay for the counts
+        std::sort(data, data + n);
+        return;
+    }
+    constexpr int DigitBits = 11;
+    constexpr std::size_t Digit = std::size_t{1} << DigitBits;
+    constexpr int Digits = (static_cast<int>(sizeof(Mask)) * 8 + DigitBits - 1) / DigitBits;
+    const auto digit = [](Mask value, int place) { return static_cast<std::size_t>(value >> (place * DigitBits)) & (Digit - 1); };
+    std::vector<std::size_t> counts(Digits * Digit, 0);
+    for (std::size_t at = 0; at < n; ++at)
+        for (int place = 0; place < Digits; ++place) ++counts[static_cast<std::size_t>(place) * Digit + digit(data[at], place)];
+    Mask* from = data;
+    Mask* to = scratch;
+    for (int place = 0; place < Digits; ++place) {
+        std::size_t* const starts = counts.data() + static_cast<std::size_t>(place) * Digit;
+        if (starts[digit(data[0], place)] == n) continue; // all alike here
+        stop::Check();
+        std::size_t sum = 0;
+        for (std::size_t d = 0; d < Digit; ++d) sum += std::exchange(starts[d], sum);
+        for (std::size_t at = 0; at < n; ++at) to[starts[digit(from[at], place)]++] = from[at];
+        std::swap(from, to);
+    }
+    if (from != data) std::copy(from, from + n, data);
 }
 
 // How many of `first`'s n come before the k-th place of `first` and

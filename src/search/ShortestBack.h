@@ -118,7 +118,6 @@ auto ShortestSearch<Rows>::Extend() -> void
                         board, bits::Lowest(pegs),
                         [&](Mask before, int from) {
                             if ((++backs % Batch) == 0) stop::Check();
-                            ++taken[thread];
                             const auto [key, turn] = Key(before);
                             const Back back{key, turn == 0 ? from : Canonical<Rows>::Hole(turn, from)};
                             if (const int owner = OwnerOf(key); owner != exchange_->Rank())
@@ -129,6 +128,7 @@ auto ShortestSearch<Rows>::Extend() -> void
                         startPegs_);
                 }
             }
+            taken[thread] += backs; // counted apart: the threads' counts share cache lines
         });
         });
         // Spread: the moves taken back go to the ranks that store where they lead.
@@ -152,8 +152,10 @@ auto ShortestSearch<Rows>::Extend() -> void
         }
         Together([&] {
         OnThreads(threads, [&](std::size_t thread) {
+            int mostHere = most[thread];
             for (std::size_t part = thread; part < Parts; part += threads) {
                 auto& table = back_.Part(part);
+                std::uint64_t madeHere = 0;
                 for (std::size_t from = 0; from <= threads; ++from) {
                     const std::vector<Back>& backs = from < threads ? found[from][part] : arrived[part];
                     for (std::size_t at = 0; at < backs.size(); ++at) {
@@ -164,14 +166,16 @@ auto ShortestSearch<Rows>::Extend() -> void
                         auto [entry, fresh] = table.Insert(back.Before, static_cast<std::uint8_t>(level));
                         if (fresh) {
                             *entry.Data = Mask{1} << back.From;
-                            ++made[part];
-                            most[thread] = std::max(most[thread], bits::Count(back.Before));
+                            ++madeHere;
+                            mostHere = std::max(mostHere, bits::Count(back.Before));
                         } else if (entry.Tag() == level) {
                             *entry.Data |= Mask{1} << back.From;
                         }
                     }
                 }
+                made[part] += madeHere;
             }
+            most[thread] = mostHere;
         });
         });
     }

@@ -323,7 +323,7 @@ private:
     void DropLevel(int level);
 
     // What one thread of the search holds.
-    struct Worker {
+    struct alignas(64) Worker { // a line of its own: its counts change all the time
         // For each depth, its children; sized once, since the frames above
         // hold on to theirs.
         std::vector<std::vector<Child>> Children = std::vector<std::vector<Child>>(Geometry<Rows>::Holes + 1);

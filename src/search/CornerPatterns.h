@@ -55,14 +55,36 @@ public:
     // False when `board` is not in the set.
     bool MayHold(Mask board) const
     {
-        for (std::size_t corner = 0; corner < 3; ++corner) {
-            const std::size_t at = Index(corner, board);
-            if ((words_[at / 64] >> (at % 64) & 1) == 0) return false;
-        }
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            if (!Has(Index(corner, board))) return false;
+        return true;
+    }
+
+    // The corners whose pattern in `board` is not among them, a bit each.
+    unsigned Missing(Mask board) const
+    {
+        unsigned missing = 0;
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            if (!Has(Index(corner, board))) missing |= 1U << corner;
+        return missing;
+    }
+    // MayHold of `after`, one move from a position whose missing corners
+    // are `missing`; `changed` the holes the move changes. A corner it does
+    // not change keeps the pattern it had, so the move must change every
+    // missing corner, and only the corners it changes are looked up.
+    bool MayHoldAfter(Mask after, Mask changed, unsigned missing) const
+    {
+        unsigned touched = 0;
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            if ((changed & corners_[corner]) != 0) touched |= 1U << corner;
+        if ((missing & ~touched) != 0) return false;
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            if ((touched >> corner & 1) != 0 && !Has(Index(corner, after))) return false;
         return true;
     }
 
 private:
+    bool Has(std::size_t at) const { return (words_[at / 64] >> (at % 64) & 1) != 0; }
     std::size_t Index(std::size_t corner, Mask board) const
     {
         const std::uint64_t hashed = bits::Fold(board & corners_[corner]) * 0x9E3779B97F4A7C15ULL;

@@ -487,12 +487,15 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             for (std::size_t at; (at = next.fetch_add(64)) < among.size();) {
                 stop::Check();
                 near.clear();
-                for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i)
-                    childrenNeeding(among[i], 2, [&](Mask after) {
-                        if (!corners.MayHold(after)) return;
+                for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i) {
+                    const Mask board = among[i];
+                    const unsigned missing = corners.Missing(board);
+                    childrenNeeding(board, 2, [&](Mask after) {
+                        if (!corners.MayHoldAfter(after, after ^ board, missing)) return;
                         if (filter) __builtin_prefetch(&filter[filterWord(after)]);
                         near.emplace_back(after, i);
                     }, true);
+                }
                 for (const auto& [after, i] : near) {
                     if (!twoBack(after)) continue;
                     std::size_t seen = first.load();

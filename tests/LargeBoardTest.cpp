@@ -5,6 +5,9 @@
 // level model of the fewest moves.
 
 #include "Budget.h"
+#include "CornerMoves.h"
+#include "CornerPatterns.h"
+#include "JumpTable.h"
 #include "PositionSketch.h"
 #include "PositionTable.h"
 #include "SharedSeen.h"
@@ -464,6 +467,61 @@ TEST(PositionTable, ARefusedGrowthKeepsTheTableAndALevelCanBeTakenOut)
         }
         budget.Give(rest);
     }
+}
+
+// Whether one move can bring a corner's pegs to a pattern of a set, from the
+// corner alone: never "no" where a real move does. The set is the patterns
+// of random sparse boards, as the positions near the finish are; the boards
+// tried run from sparse to dense, and every move of each is followed here
+// jump by jump. Some answers must be "no", or the test shows nothing.
+template <int Rows>
+void NoMoveIntoACornerIsMissed(std::uint64_t draw)
+{
+    using Shape = pegmoor::Geometry<Rows>;
+    using Mask = typename Shape::Wider;
+    using Jumps = pegmoor::JumpTable<Rows>;
+    std::mt19937_64 random(draw);
+    const auto randomBoard = [&](int odds) { // a peg one time in `odds`
+        Mask board = 0;
+        for (int hole = 1; hole <= Shape::Holes; ++hole)
+            if (random() % static_cast<std::uint64_t>(odds) == 0) board |= Mask{1} << hole;
+        return board;
+    };
+    pegmoor::CornerPatterns<Shape, Mask> patterns;
+    for (int at = 0; at < 3000; ++at) patterns.Add(randomBoard(10));
+    const pegmoor::CornerMoves<Shape, Mask> moves(patterns);
+    const auto chains = [](Mask board, int at, auto& self, auto&& emit) -> void {
+        for (const pegmoor::Jump& jump : Jumps::From(at)) {
+            if (!jump.Fits(board)) continue;
+            const Mask after = board ^ jump.template Flip<Mask>();
+            emit(after);
+            self(after, jump.To, self, emit);
+        }
+    };
+    int refused = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        const Mask board = randomBoard(2 + trial % 5);
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            bool reached = false;
+            for (int hole = 1; hole <= Shape::Holes && !reached; ++hole)
+                if ((board >> hole & 1) != 0)
+                    chains(board, hole, chains, [&](Mask after) { reached = reached || patterns.MayHoldIn(after, corner); });
+            const bool may = moves.MayReach(board, corner);
+            refused += may ? 0 : 1;
+            if (reached) {
+                ASSERT_TRUE(may) << Rows << " rows, corner " << corner << ", trial " << trial;
+            }
+            ASSERT_EQ(moves.MayReach(board, corner), may); // as kept
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(Shortest, NoMoveIntoACornerIsMissed)
+{
+    NoMoveIntoACornerIsMissed<7>(7);
+    NoMoveIntoACornerIsMissed<10>(10);
+    NoMoveIntoACornerIsMissed<12>(12);
 }
 
 } // namespace

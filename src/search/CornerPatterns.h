@@ -83,6 +83,10 @@ public:
         return true;
     }
 
+    // The holes of `corner`, and whether `board`'s pattern there is among them.
+    Mask Region(std::size_t corner) const { return corners_[corner]; }
+    bool MayHoldIn(Mask board, std::size_t corner) const { return Has(Index(corner, board)); }
+
 private:
     bool Has(std::size_t at) const { return (words_[at / 64] >> (at % 64) & 1) != 0; }
     std::size_t Index(std::size_t corner, Mask board) const

@@ -27,6 +27,7 @@
 
 #include "ShortestSearch.h"
 
+#include "CornerMoves.h"
 #include "CornerPatterns.h"
 #include "LargeArray.h"
 
@@ -321,6 +322,8 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             corners.Add(two[at]);
         }
     }
+    take(CornerMoves<Shape, Mask>::Bytes);
+    const CornerMoves<Shape, Mask> cornerMoves(corners);
     const auto twoBack = [&](Mask board) {
         if (!corners.MayHold(board)) return false;
         if (filter) {
@@ -490,6 +493,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i) {
                     const Mask board = among[i];
                     const unsigned missing = corners.Missing(board);
+                    if (!cornerMoves.MayReachAll(board, missing)) continue;
                     childrenNeeding(board, 2, [&](Mask after) {
                         if (!corners.MayHoldAfter(after, after ^ board, missing)) return;
                         if (filter) __builtin_prefetch(&filter[filterWord(after)]);

@@ -324,6 +324,13 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     }
     take(CornerMoves<Shape, Mask>::Bytes);
     const CornerMoves<Shape, Mask> cornerMoves(corners);
+    // expand, and three moves from the finish only the positions whose
+    // corners one move may bring to those two moves from it.
+    const auto expandNear = [&](const std::vector<Mask>& from, int target) {
+        if (target != 3) return expand(from, target);
+        return expandWith(from, 64, [&](Mask board, auto&& emit) { childrenNeeding(board, target, emit); },
+                          [&](Mask after) { return cornerMoves.MayReachAll(after, corners.Missing(after)); });
+    };
     const auto twoBack = [&](Mask board) {
         if (!corners.MayHold(board)) return false;
         if (filter) {
@@ -552,9 +559,9 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                                       before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
             take(parents.capacity() * sizeof(Mask));
             std::vector<std::vector<Mask>> levels;
-            levels.push_back(expand(parents, kept));
+            levels.push_back(expandNear(parents, kept));
             drop(parents);
-            for (int left = kept; left > 3; --left) levels.push_back(expand(levels.back(), left - 1));
+            for (int left = kept; left > 3; --left) levels.push_back(expandNear(levels.back(), left - 1));
             // The first of them three moves from the end, in order, with a
             // child two moves from it; and back from there a parent in each
             // level, the first in order.

@@ -95,6 +95,9 @@ private:
         const Mask region = patterns_.Region(corner);
         std::vector<std::pair<Mask, int>> seen;
         std::vector<std::pair<Mask, int>> open;
+        // A corner of many pegs has more moves than are worth following:
+        // past a few hundred of its states the answer is "may".
+        constexpr std::size_t MostStates = 256;
         const auto reach = [&](Mask pegs, int at) {
             if (std::find(seen.begin(), seen.end(), std::pair{pegs, at}) != seen.end()) return;
             seen.emplace_back(pegs, at);
@@ -103,6 +106,7 @@ private:
         reach(pattern, 0);
         for (Mask pegs = pattern; pegs != 0; pegs &= pegs - 1) reach(pattern ^ (pegs & ~(pegs - 1)), bits::Lowest(pegs)); // a peg of the corner moves
         while (!open.empty()) {
+            if (seen.size() > MostStates) return true;
             const auto [pegs, at] = open.back();
             open.pop_back();
             const auto follow = [&](const Jump& jump) {

@@ -54,42 +54,4 @@ LargeArray<T> MakeLargeArray(std::size_t count, bool zeroed = true)
     return LargeArray<T>(first);
 }
 
-// An allocator for vectors of millions of entries made and dropped again
-// and again (the levels of a search): a block of 4 MiB or more is a whole
-// number of huge pages, so that the kernel fills it 2 MiB at a fault
-// instead of 4 KiB.
-template <typename T>
-struct HugePages {
-    using value_type = T;
-    HugePages() = default;
-    template <typename U>
-    HugePages(const HugePages<U>&) noexcept {}
-
-    T* allocate(std::size_t count)
-    {
-        constexpr std::size_t HugePage = std::size_t{2} << 20;
-        if (count > static_cast<std::size_t>(-1) / sizeof(T) - HugePage) throw std::bad_array_new_length();
-        std::size_t bytes = count * sizeof(T);
-        void* memory = nullptr;
-        if (bytes >= 2 * HugePage) {
-            bytes = (bytes + HugePage - 1) / HugePage * HugePage;
-            memory = std::aligned_alloc(HugePage, bytes);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-            if (memory != nullptr) madvise(memory, bytes, MADV_HUGEPAGE); // only a hint: no huge pages is fine
-#endif
-        } else {
-            memory = std::malloc(bytes > 0 ? bytes : 1);
-        }
-        if (memory == nullptr) {
-            heap::NoteSystemRefused();
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(memory);
-    }
-    void deallocate(T* memory, std::size_t) noexcept { std::free(memory); }
-
-    template <typename U>
-    bool operator==(const HugePages<U>&) const noexcept { return true; }
-};
-
 } // namespace pegmoor

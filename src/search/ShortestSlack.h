@@ -499,8 +499,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 near.clear();
                 for (std::size_t i = at, end = std::min({among.size(), at + 64, first.load(std::memory_order_relaxed)}); i < end; ++i) {
                     const Mask board = among[i];
-                    const unsigned missing = corners.Missing(board);
-                    if (!cornerMoves.MayReachAll(board, missing)) continue;
+                    const unsigned missing = corners.Missing(board); // each passed MayReachAll as it was made
                     childrenNeeding(board, 2, [&](Mask after) {
                         if (!corners.MayHoldAfter(after, after ^ board, missing)) return;
                         if (filter) __builtin_prefetch(&filter[filterWord(after)]);

@@ -6,6 +6,8 @@
 // threads.
 
 #include "Budget.h"
+#include "Heap.h"
+#include "LargeArray.h"
 #include "PositionSketch.h"
 #include "PositionTable.h"
 #include "SharedSeen.h"
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <random>
@@ -242,6 +245,78 @@ TEST(Pieces, SortByDigitsAsStdSort)
     std::mt19937_64 random(20270103);
     ExpectSortedAsStdSort<std::uint64_t>(random);
     ExpectSortedAsStdSort<pegmoor::Wide>(random);
+}
+
+// The large blocks of a search's levels are mapped on their own. They must
+// be counted against the memory limit as the program's other allocations
+// are (they once were not, and a limit of 2 GB let a search hold 3.5),
+// refused past it, and given back to the system as soon as they are freed.
+// In a child, for the count and the limit are the process's own.
+TEST(Pieces, HugeBlocksAreCountedAndGivenBack)
+{
+    using pegmoor::heap::Held;
+    using Positions = std::vector<std::uint64_t, pegmoor::HugePages<std::uint64_t>>;
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t size = 0, pages = 0;
+        statm >> size >> pages;
+        return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    };
+    // Each check's number is the child's status when it fails.
+    const std::vector<std::pair<int, std::function<bool()>>> checks{
+        {10, [&] { // below 4 MiB, from operator new (which this test does not count)
+             Positions small(3 * MiB / 8, 1);
+             return Held() == 0 && small.back() == 1;
+         }},
+        {11, [&] { // a whole number of 2 MiB pages, aligned to them, each byte usable
+             Positions large(5 * MiB / 8 + 1, 7);
+             const bool counted = Held() == 6 * MiB;
+             const bool aligned = reinterpret_cast<std::uintptr_t>(large.data()) % (2 * MiB) == 0;
+             return counted && aligned && large.front() == 7 && large.back() == 7;
+         }},
+        {12, [&] { return Held() == 0; }},
+        {13, [&] { // grown a push at a time past the threshold: the values kept, one block counted
+             Positions grown;
+             for (std::uint64_t i = 0; i < 3 * MiB; ++i) grown.push_back(i);
+             bool same = true;
+             for (std::uint64_t i = 0; i < grown.size(); ++i) same = same && grown[i] == i;
+             return same && Held() == (grown.capacity() * 8 + 2 * MiB - 1) / (2 * MiB) * (2 * MiB);
+         }},
+        {14, [&] { // the pages go back when the block is freed
+             Positions big(48 * MiB / 8, 1);
+             const std::uint64_t with = resident();
+             Positions().swap(big);
+             return Held() == 0 && with - resident() >= 40 * MiB;
+         }},
+        {15, [&] { // refused past the limit, and nothing left counted
+             try {
+                 Positions tooLarge(80 * MiB / 8);
+                 return false;
+             } catch (const std::bad_alloc&) {
+                 return Held() == 0 && pegmoor::heap::Needed() >= 80 * MiB;
+             }
+         }},
+        {16, [&] {
+             auto array = pegmoor::MakeHugeArray<std::uint64_t>(5 * MiB / 8);
+             array[5 * MiB / 8 - 1] = 3;
+             const bool counted = Held() == 6 * MiB;
+             array.reset();
+             return counted && Held() == 0;
+         }},
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        pegmoor::heap::SetCounted();
+        pegmoor::heap::SetLimit(64 * MiB);
+        for (const auto& [status, check] : checks)
+            if (!check()) _exit(status);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check of that number failed";
 }
 
 } // namespace

@@ -71,6 +71,8 @@ auto ShortestSearch<Rows>::TrySlack() -> std::optional<std::optional<Game>>
 template <int Rows>
 auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
 {
+    // The levels, made and dropped again batch after batch, in huge pages.
+    using Positions = std::vector<Mask, HugePages<Mask>>;
     const Mask start = starts_[0];
     const Mask finish = finishes_;
     const int bound = limit_ - 1;
@@ -86,14 +88,14 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         held -= bytes;
     };
     // A merge takes room for as much again as it merges.
-    const auto merge = [&](std::vector<Mask>& positions, const std::vector<std::size_t>& runs, auto&& less) {
+    const auto merge = [&](Positions& positions, const std::vector<std::size_t>& runs, auto&& less) {
         const std::uint64_t room = positions.size() * sizeof(Mask) + 64;
         take(room);
         MergeRuns(positions, runs, less, threads);
         give(room);
     };
     // `positions` sorted by `less`: a run on each thread, then merged.
-    const auto sortOnThreads = [&](std::vector<Mask>& positions, auto&& less) {
+    const auto sortOnThreads = [&](Positions& positions, auto&& less) {
         std::vector<std::size_t> runs;
         for (std::size_t thread = 0; thread <= threads; ++thread) runs.push_back(positions.size() * thread / threads);
         OnThreads(threads, [&](std::size_t thread) {
@@ -132,14 +134,14 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     const auto Hashed = [](Mask board) { return bits::Fold(board) * 0x9E3779B97F4A7C15ULL; };
     // What `make` makes from the positions of `from` (`step` at a time)
     // that `keep` keeps, sorted, each once.
-    const auto expandWith = [&](const std::vector<Mask>& from, std::size_t step, auto&& make, auto&& keep) {
+    const auto expandWith = [&](const Positions& from, std::size_t step, auto&& make, auto&& keep) {
         // Each thread's positions, and room as large to sort them through
         // by their digits when the budget has it (else they are sorted in
         // place); on cache lines of their own, for the end of the vector
         // moves with each position.
         struct alignas(64) Found {
-            std::vector<Mask> Positions;
-            std::unique_ptr<Mask[]> Room;
+            Positions Kept;
+            HugeArray<Mask> Room;
             std::size_t RoomSize = 0;
         };
         std::vector<Found> found(threads);
@@ -148,13 +150,13 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         const GivesBack giveFound{budget_, bytes};
         std::atomic<bool> refused{false};
         const auto sortDistinct = [&](Found& mine) {
-            std::vector<Mask>& positions = mine.Positions;
+            Positions& positions = mine.Kept;
             if (mine.RoomSize < positions.size()) {
                 const std::size_t more = positions.size() + positions.size() / 4;
                 if (budget_.Take((more - mine.RoomSize) * sizeof(Mask))) {
                     bytes.fetch_add((more - mine.RoomSize) * sizeof(Mask));
                     mine.Room.reset();
-                    mine.Room = std::make_unique_for_overwrite<Mask[]>(more);
+                    mine.Room = MakeHugeArray<Mask>(more);
                     mine.RoomSize = more;
                 }
             }
@@ -163,7 +165,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
         };
         OnThreads(threads, [&](std::size_t thread) {
-            std::vector<Mask>& mine = found[thread].Positions;
+            Positions& mine = found[thread].Kept;
             std::size_t sortAt = std::size_t{1} << 20;
             for (std::size_t at; (at = next.fetch_add(step)) < from.size() && !refused.load(std::memory_order_relaxed);) {
                 stop::Check();
@@ -192,16 +194,16 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             bytes.fetch_sub(mine.RoomSize * sizeof(Mask));
         });
         std::size_t count = 0;
-        for (const Found& mine : found) count += mine.Positions.size();
+        for (const Found& mine : found) count += mine.Kept.size();
         take(count * sizeof(Mask));
-        std::vector<Mask> all;
+        Positions all;
         all.reserve(count);
         std::vector<std::size_t> runs{0};
         // A piece at a time, a stop seen between pieces; each thread's
         // vector goes as soon as it is copied, so that its pages are not
         // held twice.
         for (Found& each : found) {
-            std::vector<Mask>& mine = each.Positions;
+            Positions& mine = each.Kept;
             for (auto piece = mine.begin(); piece != mine.end();) {
                 stop::Check();
                 const auto end = piece + std::min<std::ptrdiff_t>(mine.end() - piece, std::ptrdiff_t{1} << 20);
@@ -209,7 +211,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 piece = end;
             }
             runs.push_back(all.size());
-            std::vector<Mask>().swap(mine);
+            Positions().swap(mine);
         }
         budget_.Give(bytes.exchange(0)); // the threads' vectors are gone
         merge(all, runs, std::less<Mask>{});
@@ -217,12 +219,12 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         return all;
     };
     // The children of `from` whose regions need `target` moves.
-    const auto expand = [&](const std::vector<Mask>& from, int target) {
+    const auto expand = [&](const Positions& from, int target) {
         return expandWith(from, 64, [&](Mask board, auto&& emit) { childrenNeeding(board, target, emit); }, [](Mask) { return true; });
     };
-    const auto drop = [&](std::vector<Mask>& positions) {
+    const auto drop = [&](Positions& positions) {
         give(positions.capacity() * sizeof(Mask));
-        std::vector<Mask>().swap(positions);
+        Positions().swap(positions);
     };
     const auto report = [&](const std::string& note) {
         progress_.Report(ProgressReport{task_, limit_, 0, budget_.Used(), "at least " + std::to_string(atLeast_) + " moves" +
@@ -231,7 +233,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
 
     // Back from the finish: the positions one move from it whose regions
     // need that move, and those two moves from it whose regions need both.
-    std::vector<Mask> last;
+    Positions last;
     for (Mask pegs = finish; pegs != 0; pegs &= pegs - 1)
         Moves::Backward(finish, bits::Lowest(pegs), [&](Mask before, int) {
             if (needs(before) == 1) last.push_back(before);
@@ -242,12 +244,12 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     report("storing the positions 2 moves back whose regions need both");
     // A pass at a time, each the positions of its share of the hashes: as
     // many passes as it takes for one to fit.
-    std::vector<Mask> two;
+    Positions two;
     for (int passes = 1;; passes *= 2) {
         try {
             for (int pass = 0; pass < passes; ++pass) {
                 const auto mine = [&](Mask board) { return passes == 1 || static_cast<int>(Hashed(board) >> (64 - std::countr_zero(static_cast<unsigned>(passes)))) == pass; };
-                std::vector<Mask> part = expandWith(last, 16, [&](Mask board, auto&& emit) {
+                Positions part = expandWith(last, 16, [&](Mask board, auto&& emit) {
                     for (Mask pegs = board; pegs != 0; pegs &= pegs - 1)
                         Moves::Backward(board, bits::Lowest(pegs), [&](Mask before, int) { emit(before); }, startPegs_);
                 }, [&](Mask before) { return needs(before) == 2 && mine(before); });
@@ -326,7 +328,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     const CornerMoves<Shape, Mask> cornerMoves(corners);
     // expand, and three moves from the finish only the positions whose
     // corners one move may bring to those two moves from it.
-    const auto expandNear = [&](const std::vector<Mask>& from, int target) {
+    const auto expandNear = [&](const Positions& from, int target) {
         if (target != 3) return expand(from, target);
         return expandWith(from, 64, [&](Mask board, auto&& emit) { childrenNeeding(board, target, emit); },
                           [&](Mask after) { return cornerMoves.MayReachAll(after, corners.Missing(after)); });
@@ -348,7 +350,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     };
 
     // Forwards: the positions with no slack, move by move.
-    std::vector<std::vector<Mask>> tight{{start}};
+    std::vector<Positions> tight{{start}};
     for (int moves = 1; moves < limit_; ++moves) {
         tight.push_back(expand(tight.back(), bound - moves));
         if (tight.back().empty()) break;
@@ -361,7 +363,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // spare move can have been (none for those with no slack), and that
     // level is taken the latest places first, as the places apart are.
     constexpr std::uint8_t NoSpare = 0xFF;
-    std::vector<std::vector<Mask>> merged{{start}};
+    std::vector<Positions> merged{{start}};
     std::vector<std::uint8_t> latest{NoSpare};
     take(latest.capacity());
     for (std::size_t moves = 0; moves < static_cast<std::size_t>(std::min(mostMerged, bound - 3)) && moves + 1 < tight.size(); ++moves) {
@@ -372,16 +374,16 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         }
         report("storing the positions with one move of slack after move " + std::to_string(moves + 1));
         const std::uint64_t holding = held;
-        std::vector<Mask> slack;
+        Positions slack;
         try {
             slack = expand(merged[moves], bound - static_cast<int>(moves));
         } catch (const MemoryLimitReached&) {
             give(held - holding); // what it took went with it
             break;
         }
-        const std::vector<Mask>& none = tight[moves + 1];
+        const Positions& none = tight[moves + 1];
         take((slack.size() + none.size()) * sizeof(Mask));
-        std::vector<Mask> level(slack.size() + none.size());
+        Positions level(slack.size() + none.size());
         {
             // merged a piece at a time, a stop seen between pieces
             auto out = level.begin();
@@ -402,7 +404,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         // its parents'; those with no slack are met by none of them.
         take(level.size());
         std::vector<std::uint8_t> places(level.size(), 0);
-        const std::vector<Mask>& parents = merged[moves];
+        const Positions& parents = merged[moves];
         std::atomic<std::size_t> next{0};
         OnThreads(threads, [&](std::size_t) {
             for (std::size_t at; (at = next.fetch_add(64)) < parents.size();) {
@@ -429,7 +431,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     {
         constexpr int KeyShift = static_cast<int>(sizeof(Mask)) * 8 - 8;
         static_assert(Shape::Holes < KeyShift);
-        std::vector<Mask>& ordered = merged.back();
+        Positions& ordered = merged.back();
         for (std::size_t at = 0; at < ordered.size(); ++at) {
             if (at % (std::size_t{1} << 20) == 0) stop::Check();
             ordered[at] |= static_cast<Mask>(NoSpare - latest[at]) << KeyShift;
@@ -447,7 +449,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
 
     // The index of the first of `among`, in order, that `is` holds for (its
     // size if none), the threads taking runs of them.
-    const auto firstWhere = [&](const std::vector<Mask>& among, auto&& is) {
+    const auto firstWhere = [&](const Positions& among, auto&& is) {
         alignas(64) std::atomic<std::size_t> first{among.size()};
         alignas(64) std::atomic<std::size_t> next{0}; // apart: it changes all the time
         OnThreads(threads, [&](std::size_t) {
@@ -489,7 +491,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     // filter asked for as its child is kept, so that the reads from memory
     // overlap the work and one another. A child that is there needs two
     // moves, so the bound of each is not asked.
-    const auto firstThreeBack = [&](const std::vector<Mask>& among) {
+    const auto firstThreeBack = [&](const Positions& among) {
         alignas(64) std::atomic<std::size_t> first{among.size()};
         alignas(64) std::atomic<std::size_t> next{0}; // apart: it changes all the time
         OnThreads(threads, [&](std::size_t) {
@@ -516,7 +518,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
         });
         return first.load();
     };
-    const auto parentIn = [&](const std::vector<Mask>& among, Mask child) {
+    const auto parentIn = [&](const Positions& among, Mask child) {
         const std::size_t at = firstWhere(among, [&](Mask board) {
             bool is = false;
             children(board, [&](Mask after) { is = is || after == child; });
@@ -528,11 +530,11 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
 
     // The spare move after move m, the latest first, down to the last level
     // stored whole, which takes every place up to it.
-    std::vector<Mask> line; // the positions of the game found, from its last backwards
+    Positions line; // the positions of the game found, from its last backwards
     for (int m = static_cast<int>(tight.size()) - 1; m >= stored && line.empty(); --m) {
         const int kept = bound - m; // the bound after move m + 1
-        const std::vector<std::vector<Mask>>& levelsBefore = m == stored ? merged : tight;
-        const std::vector<Mask>& before = levelsBefore[static_cast<std::size_t>(m)];
+        const std::vector<Positions>& levelsBefore = m == stored ? merged : tight;
+        const Positions& before = levelsBefore[static_cast<std::size_t>(m)];
         const std::string place = m == stored && m > 0 ? "the spare move at move " + std::to_string(m + 1) + " or before" : "the spare move " + std::to_string(m + 1);
         if (kept <= 2) {
             // The spare move ends two moves or fewer from the finish: its
@@ -554,17 +556,17 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 now = "the spare move at move " + std::to_string(latestHere == NoSpare ? m + 1 : latestHere) + " or before";
             }
             report(now + ": " + Grouped(from) + " of " + Grouped(before.size()) + " positions before it");
-            std::vector<Mask> parents(before.begin() + static_cast<std::ptrdiff_t>(from),
+            Positions parents(before.begin() + static_cast<std::ptrdiff_t>(from),
                                       before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
             take(parents.capacity() * sizeof(Mask));
-            std::vector<std::vector<Mask>> levels;
+            std::vector<Positions> levels;
             levels.push_back(expandNear(parents, kept));
             drop(parents);
             for (int left = kept; left > 3; --left) levels.push_back(expandNear(levels.back(), left - 1));
             // The first of them three moves from the end, in order, with a
             // child two moves from it; and back from there a parent in each
             // level, the first in order.
-            const std::vector<Mask>& three = levels.back();
+            const Positions& three = levels.back();
             if (const std::size_t at = firstThreeBack(three); at < three.size()) {
                 Mask board = three[at];
                 line.push_back(childOnTheWay(board, 2));

@@ -6,6 +6,7 @@
 // sorts and merges of large vectors that a stop asked for ends soon.
 
 #include "Budget.h"
+#include "LargeArray.h"
 #include "Stop.h"
 #include "Threads.h"
 
@@ -195,11 +196,12 @@ std::size_t TakenFromFirst(It first, std::size_t n, It second, std::size_t m, st
 // array a piece of a million at a time, each piece where it falls found by
 // a binary search, so that every thread has work to the last round and a
 // stop asked for is seen between pieces.
-template <std::size_t Piece = std::size_t{1} << 20, typename Mask, typename Less>
-void MergeRuns(std::vector<Mask>& positions, std::vector<std::size_t> runs, Less less, std::size_t threads)
+template <std::size_t Piece = std::size_t{1} << 20, typename Positions, typename Less>
+void MergeRuns(Positions& positions, std::vector<std::size_t> runs, Less less, std::size_t threads)
 {
+    using Mask = typename Positions::value_type;
     if (runs.size() <= 2 || positions.empty()) return;
-    const auto other = std::make_unique_for_overwrite<Mask[]>(positions.size());
+    const HugeArray<Mask> other = MakeHugeArray<Mask>(positions.size());
     Mask* from = positions.data();
     Mask* to = other.get();
     while (runs.size() > 2) {

@@ -287,7 +287,7 @@ TEST(Pieces, HugeBlocksAreCountedAndGivenBack)
              Positions big(48 * MiB / 8, 1);
              const std::uint64_t with = resident();
              Positions().swap(big);
-             return Held() == 0 && with - resident() >= 40 * MiB;
+             return Held() == 0 && with >= resident() + 40 * MiB;
          }},
         {15, [&] { // refused past the limit, and nothing left counted
              try {

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,31 +61,48 @@ struct Problem {
     int Finish;
 };
 
-// Stops the search after 1, 2, 4... reports, each time going on from what
-// the last run kept, until it ends: every answer as the search straight through.
+// Stops `run` (given a progress and a checkpoint) after 1, 2, 4... reports
+// (or 1, 2, 3... with `everyReport`), each time going on from what the last
+// run kept, until it ends: every answer as the search straight through.
+// `told` hears each state gone on from; how many there were is returned.
+template <typename Run>
+int StoppedAndResumed(Run&& run, const std::function<void(const pegmoor::CheckpointState&)>& told = {}, bool everyReport = false)
+{
+    const pegmoor::Shortest straight = run(pegmoor::Silent(), nullptr);
+    const Folder folder;
+    int resumed = 0;
+    pegmoor::Shortest result;
+    for (int after = 1;; after = everyReport ? after + 1 : after * 2) {
+        pegmoor::Checkpoint keep(folder.Path(), "test", 0, 1);
+        keep.OnResume([&](std::string_view, const pegmoor::CheckpointState& state) {
+            ++resumed;
+            if (told) told(state);
+        });
+        EXPECT_EQ(keep.Refusal(), "");
+        StopAfter stop(after);
+        result = run(stop, &keep);
+        pegmoor::stop::Clear();
+        if (result.What != pegmoor::Shortest::Kind::Stopped) break;
+        if (after >= 1 << 20) {
+            ADD_FAILURE() << "the search never ends";
+            return resumed;
+        }
+    }
+    ExpectTheSame(result, straight);
+    // Once ended, the same question is answered from the folder.
+    pegmoor::Checkpoint keep(folder.Path(), "test", 0, 1);
+    ExpectTheSame(run(pegmoor::Silent(), &keep), straight);
+    return resumed;
+}
+
 template <int Rows>
 void StoppedAndResumed(const Problem& problem)
 {
     SCOPED_TRACE(std::to_string(Rows) + " rows, " + std::to_string(problem.Hole) + " to " + std::to_string(problem.Finish));
-    const pegmoor::Shortest straight = Between<Rows>(problem.Hole, problem.Finish);
-    const Folder folder;
-    int resumed = 0;
-    pegmoor::Shortest result;
-    for (int after = 1;; after *= 2) {
-        pegmoor::Checkpoint keep(folder.Path(), "test", 0, 1);
-        keep.OnResume([&](std::string_view, const pegmoor::CheckpointState&) { ++resumed; });
-        ASSERT_EQ(keep.Refusal(), "");
-        StopAfter stop(after);
-        result = Between<Rows>(problem.Hole, problem.Finish, stop, &keep);
-        pegmoor::stop::Clear();
-        if (result.What != pegmoor::Shortest::Kind::Stopped) break;
-        ASSERT_LT(after, 1 << 20) << "the search never ends";
-    }
-    ExpectTheSame(result, straight);
-    EXPECT_GT(resumed, 0);
-    // Once ended, the same question is answered from the folder.
-    pegmoor::Checkpoint keep(folder.Path(), "test", 0, 1);
-    ExpectTheSame(Between<Rows>(problem.Hole, problem.Finish, pegmoor::Silent(), &keep), straight);
+    EXPECT_GT(StoppedAndResumed([&](pegmoor::Progress& progress, pegmoor::Checkpoint* keep) {
+                  return Between<Rows>(problem.Hole, problem.Finish, progress, keep);
+              }),
+              0);
 }
 
 TEST(Checkpoint, StoppedAtAnyStepAndResumedAnswersAsStraightThrough)
@@ -89,6 +110,66 @@ TEST(Checkpoint, StoppedAtAnyStepAndResumedAnswersAsStraightThrough)
     // To a corner and inside, from a corner and from inside.
     for (const Problem problem : std::vector<Problem>{{1, 1}, {4, 4}, {9, 9}, {13, 6}}) StoppedAndResumed<6>(problem);
     StoppedAndResumed<7>(Problem{13, 3});
+}
+
+// Each note of a search's progress heard, and passed on.
+class Hearing : public pegmoor::Progress {
+public:
+    Hearing(pegmoor::Progress& on, std::set<std::string>& notes) : on_(on), notes_(notes) {}
+    void Report(const pegmoor::ProgressReport& report) override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            notes_.emplace(report.Note);
+        }
+        on_.Report(report);
+    }
+
+private:
+    pegmoor::Progress& on_;
+    std::set<std::string>& notes_;
+    std::mutex mutex_;
+};
+
+// The search by where the spare move falls goes on from the place and the
+// batch it had come to, with the batch as large as it was: the game it
+// finds first is the one a search straight through finds, and every batch
+// that search begins (each has a note of its own) is begun by one of the
+// runs. With the places apart, and with those with one move of slack
+// stored and taken at once; with batches of 16 positions, and as large as
+// make some 200 positions three moves from the finish.
+TEST(Checkpoint, TheSpareMoveSearchGoesOnWhereItStopped)
+{
+    int withinAPlace = 0;
+    int atAPlace = 0;
+    const auto told = [&](const pegmoor::CheckpointState& state) {
+        if (state.Spare.Limit == 0) return;
+        ++(state.Spare.From > 0 ? withinAPlace : atAPlace);
+    };
+    const auto spareMove = [&]<int Rows>(const Problem& problem, int mostMerged, double batchMade) {
+        SCOPED_TRACE(std::to_string(Rows) + " rows, " + std::to_string(problem.Hole) + " to " + std::to_string(problem.Finish) +
+                     ", stored up to move " + std::to_string(mostMerged) + ", batches to make " + std::to_string(batchMade));
+        using Shape = pegmoor::Geometry<Rows>;
+        std::set<std::string> straight;
+        std::set<std::string> stopped;
+        StoppedAndResumed(
+            [&](pegmoor::Progress& progress, pegmoor::Checkpoint* keep) {
+                pegmoor::MemoryBudget budget(std::uint64_t{1} << 30);
+                Hearing hearing(progress, keep == nullptr ? straight : stopped);
+                return pegmoor::ShortestBySpareMove<Rows>(Shape::Full & ~Shape::Bit(problem.Hole), problem.Finish, budget, mostMerged,
+                                                          hearing, keep, batchMade);
+            },
+            told, true);
+        EXPECT_TRUE(std::includes(stopped.begin(), stopped.end(), straight.begin(), straight.end()));
+    };
+    for (const int mostMerged : {0, 99}) {
+        for (const double batchMade : {1.0, 200.0}) {
+            for (const Problem problem : std::vector<Problem>{{1, 1}, {4, 4}, {13, 6}}) spareMove.operator()<6>(problem, mostMerged, batchMade);
+            spareMove.operator()<7>(Problem{13, 3}, mostMerged, batchMade);
+        }
+    }
+    EXPECT_GT(withinAPlace, 0);
+    EXPECT_GT(atAPlace, 0);
 }
 
 std::string ReadAll(const fs::path& file)
@@ -199,6 +280,7 @@ pegmoor::CheckpointState AState()
     state.ForwardGrowth = 3.25;
     state.Guided = 2;
     state.Sweep = pegmoor::CheckpointSweep{13, 3, 6, {5812, 60433, 391207}, true};
+    state.Spare = pegmoor::CheckpointSpare{13, 4, 9, 52117, 2048};
     return state;
 }
 
@@ -211,6 +293,8 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
     EXPECT_EQ(back.BackBranching, 171.1);
     EXPECT_EQ(back.Sizes, AState().Sizes);
     EXPECT_EQ(back.Sweep.Own, AState().Sweep.Own);
+    EXPECT_EQ(back.Spare.From, 52117u);
+    EXPECT_EQ(back.Spare.Batch, 2048u);
 
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string damaged = text;
@@ -222,7 +306,7 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
         {"empty", ""},
         {"cut short", text.substr(0, text.size() / 2)},
         {"no line break at the end", text.substr(0, text.size() - 1)},
-        {"an older program's", replaced("pegmoor-solve checkpoint 2", "pegmoor-solve checkpoint 1")},
+        {"an older program's", replaced("pegmoor-solve checkpoint 3", "pegmoor-solve checkpoint 2")},
         {"another question", replaced("hole 9", "hole 8")},
         {"another rank", replaced("rank 0", "rank 1")},
         {"another search", replaced("search to-9", "search to-8")},
@@ -242,6 +326,11 @@ TEST(Checkpoint, AStateReadsBackAsWrittenAndADamagedOneIsRefused)
         {"a sweep kept before its first move", replaced("sweep-depth 6", "sweep-depth 3")},
         {"a sweep's moves without their sizes", replaced("sweep-own 5812 60433 391207", "sweep-own 5812 60433")},
         {"no sweep, yet moves of one", replaced("sweep-limit 13", "sweep-limit 0")},
+        {"a spare-move search of another limit", replaced("spare-limit 13", "spare-limit 14")},
+        {"a spare move at its limit", replaced("spare-place 9", "spare-place 13")},
+        {"a spare move before the levels stored", replaced("spare-place 9", "spare-place 3")},
+        {"a spare-move search with no batch", replaced("spare-batch 2048", "spare-batch 0")},
+        {"no spare-move search, yet a place of one", replaced("spare-limit 13", "spare-limit 0")},
         {"an end of another kind", replaced("ended none", "ended maybe")},
         {"a key missing", replaced("moves 0\n", "")},
         {"keys in another order", replaced("best 15\nbest-start 9", "best-start 9\nbest 15")},

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view StateKind = "pegmoor-solve checkpoint 2";
+constexpr std::string_view StateKind = "pegmoor-solve checkpoint 3";
 constexpr std::string_view LevelKind = "pegmoor-solve level 1";
 constexpr std::string_view QuestionKind = "pegmoor-solve question 1";
 
@@ -318,6 +318,11 @@ std::string Checkpoint::StateText(std::string_view search, const CheckpointState
     put("sweep-depth", std::to_string(state.Sweep.Depth));
     put("sweep-own", Joined(state.Sweep.Own));
     put("sweep-cut", state.Sweep.Cut ? "1" : "0");
+    put("spare-limit", std::to_string(state.Spare.Limit));
+    put("spare-stored", std::to_string(state.Spare.Stored));
+    put("spare-place", std::to_string(state.Spare.Place));
+    put("spare-from", std::to_string(state.Spare.From));
+    put("spare-batch", std::to_string(state.Spare.Batch));
     put("ended", state.Ended == CheckpointState::End::Found        ? "found"
                  : state.Ended == CheckpointState::End::Impossible ? "impossible"
                                                                    : "none");
@@ -363,6 +368,15 @@ CheckpointState Checkpoint::ParseState(std::string_view search, std::string_view
     if (!none && !within) lines.Damaged("a search forwards kept is not within the limit under way");
     sweep.Own = lines.Numbers("sweep-own", static_cast<std::size_t>(sweep.Depth - sweep.From));
     sweep.Cut = lines.Flag("sweep-cut");
+    CheckpointSpare& spare = state.Spare;
+    spare.Limit = lines.Integer<int>("spare-limit", 0, Most);
+    spare.Stored = lines.Integer<int>("spare-stored", 0, Most);
+    spare.Place = lines.Integer<int>("spare-place", 0, Most);
+    spare.From = lines.Integer<std::uint64_t>("spare-from", 0, std::numeric_limits<std::uint64_t>::max());
+    spare.Batch = lines.Integer<std::uint64_t>("spare-batch", 0, std::numeric_limits<std::uint64_t>::max());
+    const bool noSpare = spare.Limit == 0 && spare.Stored == 0 && spare.Place == 0 && spare.From == 0 && spare.Batch == 0;
+    const bool spareWithin = spare.Limit == state.AtLeast && spare.Stored <= spare.Place && spare.Place < spare.Limit && spare.Batch > 0;
+    if (!noSpare && !spareWithin) lines.Damaged("a spare-move search kept is not within the limit under way");
     const std::string_view ended = lines.Value("ended");
     if (ended == "found") state.Ended = CheckpointState::End::Found;
     else if (ended == "impossible") state.Ended = CheckpointState::End::Impossible;

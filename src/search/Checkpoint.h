@@ -35,6 +35,20 @@ struct CheckpointSweep {
     bool Cut = false;
 };
 
+// The search of a limit by where its spare move falls, as far as it had
+// gone with no game: every place after Place, and at Place the positions
+// before From of those before it. Stored (the last level of one move of
+// slack it stored whole) and Batch (the size of its next batch) must be as
+// they were for it to go on: they decide which game it finds first. A
+// limit of 0: none under way.
+struct CheckpointSpare {
+    int Limit = 0;
+    int Stored = 0;
+    int Place = 0;
+    std::uint64_t From = 0;
+    std::uint64_t Batch = 0;
+};
+
 // Where a search stood after a finished step.
 struct CheckpointState {
     std::uint64_t Step = 0;
@@ -55,6 +69,7 @@ struct CheckpointState {
     double ForwardGrowth = 8;
     int Guided = -1; // the levels the guide last had
     CheckpointSweep Sweep; // within the limit AtLeast
+    CheckpointSpare Spare; // of the limit AtLeast
     enum class End { None, Found, Impossible };
     End Ended = End::None;
     int Moves = 0;   // found: the fewest moves

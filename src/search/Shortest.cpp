@@ -39,10 +39,11 @@ Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBu
 }
 
 template <int Rows>
-Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, int mostMerged)
+Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, int mostMerged, Progress& progress,
+                             Checkpoint* keep, double batchMade)
 {
     using Word = typename Geometry<Rows>::Wider;
-    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, Silent(), {}).SpareMoveOnly(mostMerged);
+    return ShortestSearch<Rows>(Ends<Word>{{start}, Word{1} << finish, false}, budget, progress, {}, CurrentExchange(), keep).SpareMoveOnly(mostMerged, batchMade);
 }
 
 template <int Rows>
@@ -57,9 +58,9 @@ ShortestProblems ShortestOfEveryProblem(MemoryBudget& budget, Progress& progress
     return ShortestSearch<Rows>(EveryProblem<Rows>(), budget, progress, std::move(task), exchange, keep).RunAndCollect();
 }
 
-template Shortest ShortestBySpareMove<5>(Geometry<5>::Wider, int, MemoryBudget&, int);
-template Shortest ShortestBySpareMove<6>(Geometry<6>::Wider, int, MemoryBudget&, int);
-template Shortest ShortestBySpareMove<7>(Geometry<7>::Wider, int, MemoryBudget&, int);
+template Shortest ShortestBySpareMove<5>(Geometry<5>::Wider, int, MemoryBudget&, int, Progress&, Checkpoint*, double);
+template Shortest ShortestBySpareMove<6>(Geometry<6>::Wider, int, MemoryBudget&, int, Progress&, Checkpoint*, double);
+template Shortest ShortestBySpareMove<7>(Geometry<7>::Wider, int, MemoryBudget&, int, Progress&, Checkpoint*, double);
 template Shortest ShortestGame<4>(Geometry<4>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
 template Shortest ShortestGame<5>(Geometry<5>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);
 template Shortest ShortestGame<6>(Geometry<6>::Wider, int, MemoryBudget&, Progress&, std::string, Exchange&, Checkpoint*);

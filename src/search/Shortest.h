@@ -53,9 +53,12 @@ Shortest ShortestGame(typename Geometry<Rows>::Wider start, int finish, MemoryBu
 // guide has not found such a game): a game of that many moves, or Impossible
 // when there is none. For the tests, against games counted otherwise. The
 // positions with one move of slack are stored whole up to `mostMerged`
-// moves at most (0: each place of the spare move apart).
+// moves at most (0: each place of the spare move apart). With `keep`, kept
+// and taken up again as ShortestGame is. A batch of positions is sized to
+// make about `batchMade` positions three moves from the finish.
 template <int Rows>
-Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, int mostMerged);
+Shortest ShortestBySpareMove(typename Geometry<Rows>::Wider start, int finish, MemoryBudget& budget, int mostMerged,
+                             Progress& progress = Silent(), Checkpoint* keep = nullptr, double batchMade = 8e6);
 
 // The same over every problem at once: from every start with one hole empty
 // to one peg in any hole, one search, with positions that a symmetry of the

@@ -29,6 +29,7 @@ auto ShortestSearch<Rows>::State() const -> CheckpointState
     state.ForwardGrowth = forwardGrowth_;
     state.Guided = guided_;
     state.Sweep = ahead_;
+    state.Spare = spare_;
     return state;
 }
 
@@ -186,6 +187,7 @@ auto ShortestSearch<Rows>::Resume(bool listing) -> std::optional<Shortest>
     forwardGrowth_ = state.ForwardGrowth;
     guided_ = state.Guided;
     ahead_ = state.Sweep;
+    spare_ = state.Spare;
     step_ = state.Step;
     Sketch();
     if (ended) return answer;

@@ -9,6 +9,26 @@
 
 namespace pegmoor::shortest {
 
+// The finishes, level 0 back: no move follows them, so none can merge
+// with the last.
+template <int Rows>
+auto ShortestSearch<Rows>::StoreFinishes() -> void
+{
+    std::uint64_t finishes = 0;
+    Together([&] {
+        for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
+            const Mask key = Key(holes & -holes).first;
+            if (!Owns(key)) continue;
+            auto [entry, fresh] = back_.Insert(key, 0);
+            if (!fresh) continue;
+            *entry.Data = 0;
+            ++finishes;
+        }
+    });
+    ownSizes_.push_back(finishes);
+    levelSizes_.push_back(exchange_->Sum(finishes));
+}
+
 template <int Rows>
 auto ShortestSearch<Rows>::Run(bool listing) -> Shortest
 {
@@ -18,20 +38,7 @@ auto ShortestSearch<Rows>::Run(bool listing) -> Shortest
         if (starts_[0] == finishes_) return Found(0, Game{ResultLine(1, ""), HoleOf(starts_[0]), finish_});
     }
     try {
-        // The finishes: no move follows them, so none can merge with the last.
-        std::uint64_t finishes = 0;
-        Together([&] {
-            for (Mask holes = finishes_; holes != 0; holes &= holes - 1) {
-                const Mask key = Key(holes & -holes).first;
-                if (!Owns(key)) continue;
-                auto [entry, fresh] = back_.Insert(key, 0);
-                if (!fresh) continue;
-                *entry.Data = 0;
-                ++finishes;
-            }
-        });
-        ownSizes_.push_back(finishes);
-        levelSizes_.push_back(exchange_->Sum(finishes));
+        StoreFinishes();
         // No limit below what the regions of every start ask for needs a search.
         atLeast_ = starts_.empty() ? 1 : std::numeric_limits<int>::max();
         for (const Mask start : starts_) atLeast_ = std::min(atLeast_, std::max(1, MovesNeeded(start, 0)));

@@ -94,8 +94,8 @@ public:
     // kind in `kinds`.
     std::vector<ShortestProblem> Collect(int moves, int rank = 0, int ranks = 1, std::vector<std::uint32_t>* kinds = nullptr);
 
-    // The search by where the spare move falls alone (ShortestSlack.h).
-    Shortest SpareMoveOnly(int mostMerged);
+    // The search by where the spare move falls alone (ShortestSlack.h), kept and taken up as Run.
+    Shortest SpareMoveOnly(int mostMerged, double batchMade);
 
 private:
     static constexpr std::size_t NoTask = std::numeric_limits<std::size_t>::max();
@@ -279,7 +279,7 @@ private:
 
     // The search within limit_ by where its one spare move falls (ShortestSlack.h).
     bool SlackFits() const;
-    std::optional<Game> SlackSearch(int mostMerged = std::numeric_limits<int>::max());
+    std::optional<Game> SlackSearch(int mostMerged = std::numeric_limits<int>::max(), double batchMade = 8e6);
     std::optional<std::optional<Game>> TrySlack();
     bool slackTried_ = false;
 
@@ -517,10 +517,10 @@ private:
     void KeepLevel();
     // An answer, kept as the search's end, then given.
     Shortest Ended(Shortest answer);
-    // Before the first step: the last step that every rank kept, if any,
-    // taken back; the answer when the search had ended there and
-    // `listing` does not need its levels.
+    // Before the first step: the last step that every rank kept, if any, taken back;
+    // the answer when the search had ended there and `listing` does not need its levels.
     std::optional<Shortest> Resume(bool listing);
+    void StoreFinishes(); // level 0 back, before either (ShortestRun.h)
     // The positions of a kept level into the table; false when the file
     // holds one that cannot be this rank's share of that level.
     bool Restore(int level, const std::vector<std::uint64_t>& words);
@@ -682,14 +682,14 @@ private:
     Shared<Mask> reached_{0};
     Shared<Mask> open_{0}; // while listing: the finishes a game is looked for to
     std::array<std::atomic<std::size_t>, Geometry<Rows>::Holes + 1> firstTask_{}; // by finish: the first task it was met in
-    int kind_ = 0;  // while listing: the kind of start under way, from 1
-    int kinds_ = 0; // and how many there are
+    int kind_ = 0, kinds_ = 0; // while listing: the kind of start under way (from 1), and how many there are
 
     const std::string name_; // of the search, in a checkpoint: its finish, or every
     // Spread: the sweep within the limit under way, as far as it is kept,
     // its levels kept as a search of this name; and whether the levels of
     // a sweep ended go once the next step is kept.
     CheckpointSweep ahead_;
+    CheckpointSpare spare_; // the search by where the spare move falls, as far as it is kept
     std::string AheadName() const { return name_ + "-ahead"; }
     bool dropAhead_ = false;
     std::uint64_t step_ = 0; // the steps kept

@@ -45,12 +45,20 @@ auto ShortestSearch<Rows>::SlackFits() const -> bool
 }
 
 template <int Rows>
-auto ShortestSearch<Rows>::SpareMoveOnly(int mostMerged) -> Shortest
+auto ShortestSearch<Rows>::SpareMoveOnly(int mostMerged, double batchMade) -> Shortest
 {
-    limit_ = MovesNeeded(starts_[0], 0) + 1;
-    atLeast_ = limit_;
-    if (const std::optional<Game> game = SlackSearch(mostMerged)) return Found(limit_, *game);
-    return Impossible("no game of " + std::to_string(limit_) + " moves");
+    try {
+        StoreFinishes();
+        if (const std::optional<Shortest> ended = Resume(false)) return *ended;
+        limit_ = MovesNeeded(starts_[0], 0) + 1;
+        atLeast_ = limit_;
+        const std::optional<Game> game = SlackSearch(mostMerged, batchMade);
+        spare_ = {};
+        if (game) return Ended(Found(limit_, *game));
+        return Ended(Impossible("no game of " + std::to_string(limit_) + " moves"));
+    } catch (const stop::Requested&) {
+        return Stopped(Shortest::Kind::Stopped);
+    }
 }
 
 // The search of limit_ by where its spare move falls, or nothing when the
@@ -60,16 +68,19 @@ auto ShortestSearch<Rows>::TrySlack() -> std::optional<std::optional<Game>>
 {
     slackTried_ = true;
     try {
-        return SlackSearch();
+        std::optional<Game> game = SlackSearch();
+        spare_ = {}; // ended: what follows is of another limit, or the answer
+        return game;
     } catch (const MemoryLimitReached&) {
     } catch (const std::bad_alloc&) {
     }
+    spare_ = {};
     heap::ForgetSystemRefusal(); // the search of the limit goes on depth first
     return std::nullopt;
 }
 
 template <int Rows>
-auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
+auto ShortestSearch<Rows>::SlackSearch(int mostMerged, double batchMade) -> std::optional<Game>
 {
     // The levels, made and dropped again batch after batch, in huge pages.
     using Positions = std::vector<Mask, HugePages<Mask>>;
@@ -529,9 +540,22 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
     };
 
     // The spare move after move m, the latest first, down to the last level
-    // stored whole, which takes every place up to it.
+    // stored whole, which takes every place up to it. A search kept as far
+    // as some place goes on from there, where it was stored alike.
+    const bool goOn = spare_.Limit == limit_ && spare_.Stored == stored && spare_.Place < static_cast<int>(tight.size());
+    if (!goOn) spare_ = {};
+    // Kept after each place, and about every 64th part of a place. Not
+    // spread: the ranks may store different levels, and so keep at
+    // different places.
+    const auto keepAt = [&](int m, std::size_t from, std::size_t batch) {
+        if (spread_) return;
+        spare_ = CheckpointSpare{limit_, stored, m, from, batch};
+        Keep();
+    };
     Positions line; // the positions of the game found, from its last backwards
     for (int m = static_cast<int>(tight.size()) - 1; m >= stored && line.empty(); --m) {
+        if (goOn && m > spare_.Place) continue;
+        const bool resumed = goOn && m == spare_.Place;
         const int kept = bound - m; // the bound after move m + 1
         const std::vector<Positions>& levelsBefore = m == stored ? merged : tight;
         const Positions& before = levelsBefore[static_cast<std::size_t>(m)];
@@ -546,9 +570,9 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             }
         }
         // Else a batch of them at a time, about as many as lead to a few
-        // million positions three moves from the end.
-        std::size_t batch = 16;
-        for (std::size_t from = 0; kept > 2 && from < before.size() && line.empty();) {
+        // million positions three moves from the end (`batchMade`).
+        std::size_t batch = resumed ? spare_.Batch : 16;
+        for (std::size_t from = resumed ? spare_.From : 0; kept > 2 && from < before.size() && line.empty();) {
             std::string now = place;
             if (m == stored && m > 0) {
                 const auto at = std::upper_bound(placeFrom.begin(), placeFrom.end(), std::pair<std::size_t, int>{from, NoSpare + 1});
@@ -557,7 +581,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
             }
             report(now + ": " + Grouped(from) + " of " + Grouped(before.size()) + " positions before it");
             Positions parents(before.begin() + static_cast<std::ptrdiff_t>(from),
-                                      before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
+                              before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), from + batch)));
             take(parents.capacity() * sizeof(Mask));
             std::vector<Positions> levels;
             levels.push_back(expandNear(parents, kept));
@@ -579,11 +603,14 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged) -> std::optional<Game>
                 made = level.size();
                 drop(level);
             }
+            const std::size_t done = from;
             from += batch;
-            // The next batch as large as keeps its last level to a few million.
+            // The next batch as large as keeps its last level to that.
             const double each = static_cast<double>(made) / static_cast<double>(std::max<std::size_t>(1, std::min(batch, before.size())));
-            batch = static_cast<std::size_t>(std::clamp(8e6 / std::max(each, 1e-3), 16.0, 1e6));
+            batch = static_cast<std::size_t>(std::clamp(batchMade / std::max(each, 1e-3), 16.0, 1e6));
+            if (line.empty() && from < before.size() && done * 64 / before.size() != from * 64 / before.size()) keepAt(m, from, batch);
         }
+        if (line.empty() && m > stored) keepAt(m - 1, 0, 16);
         // The positions back to the start.
         for (int moves = m - 1; moves >= 0 && !line.empty(); --moves) line.push_back(parentIn(levelsBefore[static_cast<std::size_t>(moves)], line.back()));
     }

@@ -540,8 +540,8 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged, double batchMade) -> std:
     };
 
     // The spare move after move m, the latest first, down to the last level
-    // stored whole, which takes every place up to it. A search kept as far
-    // as some place goes on from there, where it was stored alike.
+    // stored whole, which takes every place up to it. A search kept part of
+    // the way goes on from where it was, if it stored its levels alike.
     const bool goOn = spare_.Limit == limit_ && spare_.Stored == stored && spare_.Place < static_cast<int>(tight.size());
     if (!goOn) spare_ = {};
     // Kept after each place, and about every 64th part of a place. Not

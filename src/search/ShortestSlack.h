@@ -53,7 +53,6 @@ auto ShortestSearch<Rows>::SpareMoveOnly(int mostMerged, double batchMade) -> Sh
         limit_ = MovesNeeded(starts_[0], 0) + 1;
         atLeast_ = limit_;
         const std::optional<Game> game = SlackSearch(mostMerged, batchMade);
-        spare_ = {};
         if (game) return Ended(Found(limit_, *game));
         return Ended(Impossible("no game of " + std::to_string(limit_) + " moves"));
     } catch (const stop::Requested&) {
@@ -68,13 +67,11 @@ auto ShortestSearch<Rows>::TrySlack() -> std::optional<std::optional<Game>>
 {
     slackTried_ = true;
     try {
-        std::optional<Game> game = SlackSearch();
-        spare_ = {}; // ended: what follows is of another limit, or the answer
-        return game;
+        return SlackSearch();
     } catch (const MemoryLimitReached&) {
     } catch (const std::bad_alloc&) {
     }
-    spare_ = {};
+    spare_ = {}; // the limit is searched otherwise
     heap::ForgetSystemRefusal(); // the search of the limit goes on depth first
     return std::nullopt;
 }
@@ -543,7 +540,6 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged, double batchMade) -> std:
     // stored whole, which takes every place up to it. A search kept part of
     // the way goes on from where it was, if it stored its levels alike.
     const bool goOn = spare_.Limit == limit_ && spare_.Stored == stored && spare_.Place < static_cast<int>(tight.size());
-    if (!goOn) spare_ = {};
     // Kept after each place, and about every 64th part of a place. Not
     // spread: the ranks may store different levels, and so keep at
     // different places.
@@ -614,6 +610,7 @@ auto ShortestSearch<Rows>::SlackSearch(int mostMerged, double batchMade) -> std:
         // The positions back to the start.
         for (int moves = m - 1; moves >= 0 && !line.empty(); --moves) line.push_back(parentIn(levelsBefore[static_cast<std::size_t>(moves)], line.back()));
     }
+    spare_ = {}; // every place taken: what follows is of another limit, or the answer
     if (line.empty()) return std::nullopt;
     // From the start to the finish: the positions in order, the moves between them.
     std::reverse(line.begin(), line.end());
